@@ -1,0 +1,73 @@
+// A short walk through typical calls of the library: a local frame, a point
+// carried into it and back, a rotation about an axis through a point, and an
+// alignment of one direction onto another.
+#include <korvel/korvel.h>
+
+#include <cstdio>
+
+namespace {
+
+void Print(const char* label, const ixTuple3d& t) {
+    std::printf("  %-34s (%.6g, %.6g, %.6g)\n", label, t.x, t.y, t.z);
+}
+
+void Print(const char* label, const ixMtx4d& m) {
+    std::printf("  %s\n", label);
+    for (long r = 0; r < 4; ++r) {
+        std::printf("    [%10.6f %10.6f %10.6f %10.6f]\n", m[r][0], m[r][1], m[r][2], m[r][3]);
+    }
+}
+
+void Frame() {
+    std::printf("Local frame from an origin and two axes\n");
+    const ixCoord3d origin(10, 20, 0);
+    const ixVec3d xAxis(0, 2, 0); // not of unit length: the frame normalises it
+    const ixVec3d yAxis(-1, 0, 0);
+    ixMtx4d frame(origin, xAxis, yAxis);
+    Print("origin", origin);
+    Print("x axis", xAxis);
+    Print("y axis", yAxis);
+    Print("frame (local to world)", frame);
+
+    ixCoord3d local(1, 2, 3);
+    ixCoord3d world = local * frame;
+    Print("local point", local);
+    Print("in world coordinates", world);
+
+    ixMtx4d toLocal(frame);
+    const double det = toLocal.Invert();
+    std::printf("  Invert returned determinant %.6g\n", det);
+    Print("back in local coordinates", world * toLocal);
+}
+
+void Rotation() {
+    std::printf("\nRotation by 90 degrees about the z direction through (1, 1, 0)\n");
+    const ixCoord3d pivot(1, 1, 0);
+    ixMtx4d turn(pivot, ixVec3d(0, 0, 1), korvel::Pi() / 2);
+    ixCoord3d p(2, 1, 5);
+    ixVec3d v(1, 0, 0);
+    Print("point", p);
+    Print("turned point", p * turn);
+    Print("pivot stays", ixCoord3d(pivot) * turn);
+    Print("direction (1, 0, 0) turns to", v * turn);
+}
+
+void Alignment() {
+    std::printf("\nAlignment carrying (1, 2, 3) along +z onto the origin along +x\n");
+    const ixCoord3d from(1, 2, 3), to(0, 0, 0);
+    const ixVec3d d(0, 0, 5), e(1, 0, 0);
+    ixMtx4d align(from, d, to, e);
+    Print("alignment", align);
+    Print("source point lands on", ixCoord3d(from) * align);
+    Print("source direction becomes", ixVec3d(d).Normalize() * align);
+    std::printf("  orthonormal: %d, mirrored: %d\n", align.IsOrthonormal(), align.IsMirrored());
+}
+
+} // namespace
+
+int main() {
+    Frame();
+    Rotation();
+    Alignment();
+    return 0;
+}

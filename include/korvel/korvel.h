@@ -1,0 +1,9 @@
+// The whole public interface of korvel.
+#pragma once
+
+#include <korvel/app.h>
+#include <korvel/export.h>
+
+#include <korvel/constants.h>
+#include <korvel/mtx4d.h>
+#include <korvel/vec3d.h>

@@ -1,0 +1,420 @@
+#include <korvel/mtx4d.h>
+
+#include "frame/constants.h"
+
+#include <cmath>
+
+namespace {
+
+// Translation by (x, y, z): identity with row 3 = (x, y, z, 1).
+ixMtx4d Translation(double x, double y, double z) {
+    return ixMtx4d(ixVec3d(x, y, z));
+}
+
+double Clamp(double c, double lo, double hi) {
+    return c < lo ? lo : (c > hi ? hi : c);
+}
+
+// A vector perpendicular to the unit vector a, chosen by its largest
+// component so that the division is by more than 0.5.
+ixVec3d PerpendicularTo(const ixVec3d& a) {
+    if (std::fabs(a.x) > 0.5) {
+        return ixVec3d(-a.y / a.x, 1.0, 0.0);
+    }
+    if (std::fabs(a.y) > 0.5) {
+        return ixVec3d(0.0, -a.z / a.y, 1.0);
+    }
+    return ixVec3d(1.0, 0.0, -a.x / a.z);
+}
+
+} // namespace
+
+// ------------------------------------------------------------- construction
+
+ixMtx4d::ixMtx4d()
+    : m{{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}} {}
+
+ixMtx4d::ixMtx4d(double s) : ixMtx4d() {
+    const double r = 1.0 / s;
+    m[0][0] = r;
+    m[1][1] = r;
+    m[2][2] = r;
+}
+
+ixMtx4d::ixMtx4d(const ixVec3d& t) : ixMtx4d() {
+    set_translation(t);
+}
+
+ixMtx4d::ixMtx4d(const ixVec3d& o, const ixVec3d& xd, const ixVec3d& yd) : ixMtx4d() {
+    ixVec3d xAxis = ixVec3d(xd).Normalize();
+    const ixVec3d yAxis = ixVec3d(yd).Normalize();
+    const ixVec3d zAxis = xAxis.Cross(yAxis);
+    setall(xAxis, yAxis, zAxis, o, 1.0);
+}
+
+ixMtx4d::ixMtx4d(const ixCoord3d& o, const ixVec3d& xd, const ixVec3d& yd)
+    : ixMtx4d(ixVec3d(o), xd, yd) {}
+
+ixMtx4d::ixMtx4d(const ixCoord3d& p, const ixVec3d& axis, double angle)
+    : ixMtx4d(Translation(-p.x, -p.y, -p.z)) {
+    const ixVec3d u = ixVec3d(axis).Normalize();
+    if (std::fabs(u.x) < 1e-6 && std::fabs(u.y) < 1e-6 && std::fabs(u.z) < 1e-6) {
+        angle = 0.0;
+    }
+    const double s = std::sin(angle), c = std::cos(angle), t = 1.0 - c;
+    const double x = u.x, y = u.y, z = u.z;
+    ixMtx4d r;
+    r.m[0][0] = t * x * x + c;
+    r.m[0][1] = t * x * y + s * z;
+    r.m[0][2] = t * x * z - s * y;
+    r.m[1][0] = t * x * y - s * z;
+    r.m[1][1] = t * y * y + c;
+    r.m[1][2] = t * y * z + s * x;
+    r.m[2][0] = t * x * z + s * y;
+    r.m[2][1] = t * y * z - s * x;
+    r.m[2][2] = t * z * z + c;
+    *this *= r;
+    *this *= Translation(p.x, p.y, p.z);
+}
+
+ixMtx4d::ixMtx4d(const ixCoord3d& p, const ixVec3d& d, const ixCoord3d& q, const ixVec3d& e)
+    : ixMtx4d() {
+    ixVec3d a = ixVec3d(d).Normalize();
+    const ixVec3d b = ixVec3d(e).Normalize();
+    const double c = a.Dot(b);
+    const ixVec3d k = a.Cross(b).Normalize();
+    if (std::fabs(k.x) >= 1e-6 || std::fabs(k.y) >= 1e-6 || std::fabs(k.z) >= 1e-6) {
+        *this = ixMtx4d(p, k, std::acos(Clamp(c, -1.0, 1.0)));
+    } else if (!(c > 0.0)) {
+        *this = ixMtx4d(p, PerpendicularTo(a), PI);
+    }
+    *this *= Translation(q.x - p.x, q.y - p.y, q.z - p.z);
+}
+
+// ------------------------------------------------------------------ access
+
+int ixMtx4d::operator==(const ixMtx4d& b) const {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (!(m[r][c] == b.m[r][c])) {
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
+double* ixMtx4d::operator[](long r) {
+    return m[r];
+}
+
+const double* ixMtx4d::operator[](long r) const {
+    return m[r];
+}
+
+void ixMtx4d::GetData(double (*const out)[4]) const {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out[r][c] = m[r][c];
+        }
+    }
+}
+
+// ---------------------------------------------------------------- products
+
+ixMtx4d ixMtx4d::operator*(const ixMtx4d& b) const {
+    ixMtx4d p;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            p.m[r][c] = m[r][0] * b.m[0][c] + m[r][1] * b.m[1][c] + m[r][2] * b.m[2][c] +
+                        m[r][3] * b.m[3][c];
+        }
+    }
+    return p;
+}
+
+ixMtx4d& ixMtx4d::operator*=(const ixMtx4d& b) {
+    const ixMtx4d product = *this * b;
+    *this = product;
+    return *this;
+}
+
+ixVec3d ixMtx4d::operator*(const ixVec3d& v) const {
+    return ixVec3d(m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+                   m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                   m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z);
+}
+
+// ------------------------------------------------ adjugate and determinants
+
+double ixMtx4d::Adjoint(ixMtx4d& adj) const {
+    const double(&a)[4][4] = m;
+    // The twelve 2x2 sub-determinants of rows 0-1 (s) and rows 2-3 (c),
+    // each formed once; every cofactor is three of them.
+    const double s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
+    const double s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
+    const double s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
+    const double s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
+    const double s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
+    const double s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
+    const double c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
+    const double c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
+    const double c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
+    const double c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
+    const double c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
+    const double c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
+
+    // Written into a local first: adj may be this matrix.
+    double r[4][4];
+    r[0][0] = a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3;
+    r[0][1] = -a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3;
+    r[0][2] = a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3;
+    r[0][3] = -a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3;
+    r[1][0] = -a[1][0] * c5 + a[1][2] * c2 - a[1][3] * c1;
+    r[1][1] = a[0][0] * c5 - a[0][2] * c2 + a[0][3] * c1;
+    r[1][2] = -a[3][0] * s5 + a[3][2] * s2 - a[3][3] * s1;
+    r[1][3] = a[2][0] * s5 - a[2][2] * s2 + a[2][3] * s1;
+    r[2][0] = a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0;
+    r[2][1] = -a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0;
+    r[2][2] = a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0;
+    r[2][3] = -a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0;
+    r[3][0] = -a[1][0] * c3 + a[1][1] * c1 - a[1][2] * c0;
+    r[3][1] = a[0][0] * c3 - a[0][1] * c1 + a[0][2] * c0;
+    r[3][2] = -a[3][0] * s3 + a[3][1] * s1 - a[3][2] * s0;
+    r[3][3] = a[2][0] * s3 - a[2][1] * s1 + a[2][2] * s0;
+
+    const double det =
+        a[0][0] * r[0][0] + a[0][1] * r[1][0] + a[0][2] * r[2][0] + a[0][3] * r[3][0];
+    adj = ixMtx4d(&r[0][0]);
+    return det;
+}
+
+double ixMtx4d::Determinant() const {
+    ixMtx4d scratch;
+    return Adjoint(scratch);
+}
+
+double ixMtx4d::Determinant3() const {
+    return m[0][0] * m[1][1] * m[2][2] + m[0][1] * m[1][2] * m[2][0] + m[0][2] * m[1][0] * m[2][1] -
+           m[0][0] * m[1][2] * m[2][1] - m[0][1] * m[1][0] * m[2][2] - m[0][2] * m[1][1] * m[2][0];
+}
+
+double ixMtx4d::Invert() {
+    // A determinant this small is inverted through 100000*M, whose
+    // determinant is 1e20 times larger; only an exact zero there is singular.
+    const double kRescale = 100000.0;
+    ixMtx4d adj;
+    double det = Adjoint(adj);
+    const bool rescaled = std::fabs(det) < 1e-6;
+    if (rescaled) {
+        ixMtx4d scaled;
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                scaled.m[r][c] = m[r][c] * kRescale;
+            }
+        }
+        det = scaled.Adjoint(adj);
+        if (det == 0.0) {
+            return 0.0;
+        }
+    }
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            m[r][c] = adj.m[r][c] / det;
+            if (rescaled) {
+                m[r][c] = m[r][c] * kRescale;
+            }
+        }
+    }
+    return det;
+}
+
+ixMtx4d ixMtx4d::Transpose() const {
+    ixMtx4d t;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            t.m[r][c] = m[c][r];
+        }
+    }
+    return t;
+}
+
+// -------------------------------------------------------------- predicates
+
+int ixMtx4d::IsEqualWithinTol(const ixMtx4d& b, double tol) const {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (!(std::fabs(m[r][c] - b.m[r][c]) <= tol)) {
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
+int ixMtx4d::IsIdentity() const {
+    return *this == ixMtx4d();
+}
+
+int ixMtx4d::IsHomogenous() const {
+    return m[0][3] == 0.0 && m[1][3] == 0.0 && m[2][3] == 0.0 && m[3][3] == 1.0;
+}
+
+int ixMtx4d::IsMirrored() const {
+    return Determinant3() <= 0.0;
+}
+
+int ixMtx4d::IsOrthogonal() const {
+    const ixVec3d r0 = get_row(0), r1 = get_row(1), r2 = get_row(2);
+    const ixVec3d c0 = get_column(0), c1 = get_column(1), c2 = get_column(2);
+    const double dots[6] = {r0.Dot(r1), r0.Dot(r2), r1.Dot(r2), c0.Dot(c1), c0.Dot(c2), c1.Dot(c2)};
+    for (double d : dots) {
+        if (!(std::fabs(d) < 1e-6)) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int ixMtx4d::IsOrthonormal() const {
+    const ixMtx4d transposed = Transpose();
+    ixMtx4d inverse(*this);
+    if (inverse.Invert() == 0.0) {
+        return 0;
+    }
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            if (!(std::fabs(transposed.m[r][c] - inverse.m[r][c]) <= 1e-4)) {
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
+// ------------------------------------------------------------------ setters
+
+void ixMtx4d::MakeIdentity() {
+    *this = ixMtx4d();
+}
+
+void ixMtx4d::MakeDefault() {
+    MakeIdentity();
+    for (auto& row : m) {
+        row[3] = 1.0;
+    }
+}
+
+ixVec3d ixMtx4d::get_row(long r) const {
+    return ixVec3d(m[r][0], m[r][1], m[r][2]);
+}
+
+void ixMtx4d::set_row(long r, const ixVec3d& v) {
+    m[r][0] = v.x;
+    m[r][1] = v.y;
+    m[r][2] = v.z;
+}
+
+ixVec3d ixMtx4d::get_column(long c) const {
+    return ixVec3d(m[0][c], m[1][c], m[2][c]);
+}
+
+void ixMtx4d::set_column(long c, const ixVec3d& v) {
+    m[0][c] = v.x;
+    m[1][c] = v.y;
+    m[2][c] = v.z;
+}
+
+ixVec3d ixMtx4d::diagonal() const {
+    return ixVec3d(m[0][0], m[1][1], m[2][2]);
+}
+
+void ixMtx4d::set_diagonal(const ixVec3d& v) {
+    m[0][0] = v.x;
+    m[1][1] = v.y;
+    m[2][2] = v.z;
+}
+
+ixVec3d ixMtx4d::translation() const {
+    return get_row(3);
+}
+
+void ixMtx4d::set_translation(const ixVec3d& t) {
+    set_row(3, t);
+}
+
+// ------------------------------------------------------ scale and rotation
+
+double ixMtx4d::scaling() const {
+    return std::pow(std::fabs(Determinant3()), 0.3333333333333333);
+}
+
+void ixMtx4d::set_scaling(double s) {
+    const double f = s / scaling();
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            m[r][c] = m[r][c] * f;
+        }
+    }
+}
+
+void ixMtx4d::rotation(ixVec3d& x, ixVec3d& y, ixVec3d& z) const {
+    const double g = scaling();
+    const double f = std::fabs(g - 1.0) <= 1e-6 ? 1.0 : 1.0 / g;
+    x = get_row(0) * f;
+    y = get_row(1) * f;
+    z = get_row(2) * f;
+}
+
+void ixMtx4d::set_rotation(const ixVec3d& x, const ixVec3d& y, const ixVec3d& z) {
+    double g = scaling();
+    if (std::fabs(g - 1.0) <= 1e-6) {
+        g = 1.0;
+    }
+    set_row(0, ixVec3d(x) * g);
+    set_row(1, ixVec3d(y) * g);
+    set_row(2, ixVec3d(z) * g);
+}
+
+void ixMtx4d::setall(const ixVec3d& x, const ixVec3d& y, const ixVec3d& z, const ixVec3d& t,
+                     const double& s) {
+    const double scale = s; // s may refer to an element of this matrix
+    const ixVec3d axes[3] = {ixVec3d(x) * scale, ixVec3d(y) * scale, ixVec3d(z) * scale};
+    const ixVec3d move = t;
+    for (int r = 0; r < 3; ++r) {
+        set_row(r, axes[r]);
+        m[r][3] = 0.0;
+    }
+    set_translation(move);
+    m[3][3] = 1.0;
+}
+
+void ixMtx4d::getall(ixVec3d& x, ixVec3d& y, ixVec3d& z, ixVec3d& t, double& s) {
+    const double g = scaling();
+    const ixVec3d move = translation();
+    rotation(x, y, z);
+    t = move;
+    s = g;
+}
+
+// ------------------------------------------------------------------ mirrors
+
+void ixMtx4d::FlipMirror(int axis) {
+    if (axis < 0 || axis > 2) {
+        return;
+    }
+    for (int c = 0; c < 3; ++c) {
+        m[axis][c] = -m[axis][c];
+    }
+}
+
+void ixMtx4d::MirrorAboutPlane(const ixCoord3d& p, const ixVec3d& n) {
+    const ixMtx4d toYz(p, n, ixCoord3d(0.0, 0.0, 0.0), ixVec3d(1.0, 0.0, 0.0));
+    ixMtx4d back(toYz);
+    back.Invert();
+    ixMtx4d reflectX;
+    reflectX.m[0][0] = -1.0;
+    *this *= toYz;
+    *this *= reflectX;
+    *this *= back;
+}

@@ -1,0 +1,300 @@
+#include <korvel/mtx4d.h>
+#include <korvel/vec3d.h>
+
+#include <cmath>
+
+// ---------------------------------------------------------------- ixTuple3d
+
+ixTuple3d::ixTuple3d(const double* p) : x(p[0]), y(p[1]), z(p[2]) {}
+
+void ixTuple3d::set(double x_, double y_, double z_) {
+    x = x_;
+    y = y_;
+    z = z_;
+}
+
+void ixTuple3d::set(const double* p) {
+    set(p[0], p[1], p[2]);
+}
+
+// Indices other than 0 and 1 select z: an invalid index is the caller's
+// fault but never reaches memory outside the tuple.
+double& ixTuple3d::operator[](long i) {
+    return i == 0 ? x : (i == 1 ? y : z);
+}
+
+double ixTuple3d::operator[](long i) const {
+    return i == 0 ? x : (i == 1 ? y : z);
+}
+
+int ixTuple3d::operator==(const ixTuple3d& t) const {
+    return x == t.x && y == t.y && z == t.z;
+}
+
+int ixTuple3d::IsEqualWithinTol(const ixTuple3d& t, double tol) const {
+    return std::fabs(x - t.x) <= tol && std::fabs(y - t.y) <= tol && std::fabs(z - t.z) <= tol;
+}
+
+int ixTuple3d::IsNullWithinTol(float tol) const {
+    return IsEqualWithinTol(ixTuple3d(), static_cast<double>(tol));
+}
+
+long ixTuple3d::IsColinear(const ixTuple3d& t, double tol) const {
+    const double dot = x * t.x + y * t.y + z * t.z;
+    const double lengths =
+        std::sqrt(x * x + y * y + z * z) * std::sqrt(t.x * t.x + t.y * t.y + t.z * t.z);
+    const double c = dot / lengths; // NaN for a zero tuple: every test below fails
+    if (tol > std::fabs(1.0 - c)) {
+        return 1;
+    }
+    if (tol > std::fabs(-1.0 - c)) {
+        return -1;
+    }
+    return 0;
+}
+
+namespace {
+void CleanComponent(double& c, double tol) {
+    if (std::fabs(c) < tol) {
+        c = 0.0;
+    }
+}
+} // namespace
+
+void ixTuple3d::CleanToTol(double tol) {
+    CleanComponent(x, tol);
+    CleanComponent(y, tol);
+    CleanComponent(z, tol);
+}
+
+ixTuple3d ixTuple3d::Add(const ixTuple3d& t) {
+    return ixTuple3d(x + t.x, y + t.y, z + t.z);
+}
+
+ixTuple3d ixTuple3d::Sub(const ixTuple3d& t) {
+    return ixTuple3d(x - t.x, y - t.y, z - t.z);
+}
+
+ixTuple3d ixTuple3d::Scale(double s) {
+    return ixTuple3d(x * s, y * s, z * s);
+}
+
+ixTuple3d ixTuple3d::Div(double s) {
+    return ixTuple3d(x / s, y / s, z / s);
+}
+
+void ixTuple3d::AddToSelf(const ixTuple3d& t) {
+    *this = Add(t);
+}
+
+void ixTuple3d::SubFromSelf(const ixTuple3d& t) {
+    *this = Sub(t);
+}
+
+void ixTuple3d::ScaleSelf(double s) {
+    *this = Scale(s);
+}
+
+void ixTuple3d::DivSelf(double s) {
+    *this = Div(s);
+}
+
+const double* ixTuple3d::Mul(const ixMtx4d& m, double& rx, double& ry, double& rz) const {
+    // Read all three components first: rx, ry, rz may alias this tuple.
+    const double a = x, b = y, c = z;
+    rx = a * m[0][0] + b * m[1][0] + c * m[2][0];
+    ry = a * m[0][1] + b * m[1][1] + c * m[2][1];
+    rz = a * m[0][2] + b * m[1][2] + c * m[2][2];
+    return m[3];
+}
+
+// ------------------------------------------------------------------ ixVec3d
+
+ixVec3d::ixVec3d(const double* p) : ixTuple3d(p) {}
+
+ixVec3d ixVec3d::operator+(const ixVec3d& v) {
+    return Add(v);
+}
+
+ixVec3d ixVec3d::operator-(const ixVec3d& v) {
+    return Sub(v);
+}
+
+ixVec3d ixVec3d::operator-() {
+    return ixVec3d(-x, -y, -z);
+}
+
+ixVec3d ixVec3d::operator*(double s) {
+    return Scale(s);
+}
+
+ixVec3d ixVec3d::operator/(double s) {
+    return Div(s);
+}
+
+ixVec3d ixVec3d::operator*(const ixMtx4d& m) {
+    ixVec3d r;
+    Mul(m, r.x, r.y, r.z);
+    return r;
+}
+
+ixVec3d& ixVec3d::operator+=(const ixVec3d& v) {
+    AddToSelf(v);
+    return *this;
+}
+
+ixVec3d& ixVec3d::operator-=(const ixVec3d& v) {
+    SubFromSelf(v);
+    return *this;
+}
+
+ixVec3d& ixVec3d::operator*=(double s) {
+    ScaleSelf(s);
+    return *this;
+}
+
+ixVec3d& ixVec3d::operator/=(double s) {
+    DivSelf(s);
+    return *this;
+}
+
+ixVec3d& ixVec3d::operator*=(const ixMtx4d& m) {
+    Mul(m, x, y, z);
+    return *this;
+}
+
+double ixVec3d::Dot(const ixVec3d& v) const {
+    return x * v.x + y * v.y + z * v.z;
+}
+
+ixVec3d ixVec3d::Cross(const ixVec3d& v) {
+    return ixVec3d(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
+}
+
+double ixVec3d::Length() const {
+    return std::sqrt(LengthSq());
+}
+
+double ixVec3d::LengthSq() const {
+    return x * x + y * y + z * z;
+}
+
+ixVec3d ixVec3d::Normalize() {
+    ixVec3d unit(*this);
+    unit.NormalizeSelf();
+    return unit;
+}
+
+double ixVec3d::NormalizeSelf() {
+    const double length = Length();
+    if (std::fabs(length) < 1e-6) {
+        return 0.0;
+    }
+    ScaleSelf(1.0 / length);
+    return length;
+}
+
+double ixVec3d::CosineAngleBetween(const ixVec3d& v) const {
+    const double lengths = v.Length() * Length();
+    if (std::fabs(lengths) < 1e-12) {
+        return 0.0;
+    }
+    return Dot(v) / lengths;
+}
+
+double ixVec3d::AngleBetween(const ixVec3d& v) const {
+    const double c = CosineAngleBetween(v);
+    return std::acos(c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c));
+}
+
+int ixVec3d::IsPerp(const ixVec3d& v, double tol) const {
+    return tol > std::fabs(Dot(v));
+}
+
+int ixVec3d::SameDir(const ixVec3d& v, double tol) const {
+    return std::fabs(1.0 - std::fabs(Dot(v))) < 1e-6 && std::fabs(x) - std::fabs(v.x) < tol &&
+           std::fabs(y) - std::fabs(v.y) < tol && std::fabs(z) - std::fabs(v.z) < tol;
+}
+
+void ixVec3d::SetFromClrRef(unsigned long colour) {
+    x = static_cast<double>(colour & 0xFFu) / 255.0;
+    y = static_cast<double>((colour >> 8) & 0xFFu) / 255.0;
+    z = static_cast<double>((colour >> 16) & 0xFFu) / 255.0;
+}
+
+// ---------------------------------------------------------------- ixCoord3d
+
+ixCoord3d::ixCoord3d(const double* p) : ixTuple3d(p) {}
+
+ixCoord3d::ixCoord3d(double d, const ixVec3d& dir) : ixTuple3d(ixVec3d(dir).Normalize() * d) {}
+
+ixCoord3d ixCoord3d::operator+(const ixVec3d& v) {
+    return Add(v);
+}
+
+ixCoord3d ixCoord3d::operator-(const ixVec3d& v) {
+    return Sub(v);
+}
+
+ixVec3d ixCoord3d::operator-(const ixCoord3d& p) {
+    return Sub(p);
+}
+
+ixCoord3d ixCoord3d::operator*(double s) {
+    return Scale(s);
+}
+
+ixCoord3d ixCoord3d::operator*(const ixMtx4d& m) {
+    ixCoord3d r(*this);
+    return r *= m;
+}
+
+ixCoord3d& ixCoord3d::operator+=(const ixVec3d& v) {
+    AddToSelf(v);
+    return *this;
+}
+
+ixCoord3d& ixCoord3d::operator-=(const ixVec3d& v) {
+    SubFromSelf(v);
+    return *this;
+}
+
+ixCoord3d& ixCoord3d::operator*=(double s) {
+    ScaleSelf(s);
+    return *this;
+}
+
+ixCoord3d& ixCoord3d::operator*=(const ixMtx4d& m) {
+    const double* t = Mul(m, x, y, z);
+    x = x + t[0];
+    y = y + t[1];
+    z = z + t[2];
+    return *this;
+}
+
+ixCoord3d ixCoord3d::MulNormalize(const ixMtx4d& m) {
+    const double w = x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3];
+    ixCoord3d p = *this * m;
+    if (std::fabs(w) < 1e-6) {
+        return p;
+    }
+    return ixCoord3d(p.x / w, p.y / w, p.z / w);
+}
+
+double ixCoord3d::DistPtPt(const ixCoord3d& p) const {
+    return std::sqrt(DistSqrPtPt(p));
+}
+
+double ixCoord3d::DistSqrPtPt(const ixCoord3d& p) const {
+    const double dx = x - p.x, dy = y - p.y, dz = z - p.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+double ixCoord3d::SignedDistPlane(const ixCoord3d& o, const ixVec3d& n) const {
+    const ixVec3d u = ixVec3d(n).Normalize();
+    return (x - o.x) * u.x + (y - o.y) * u.y + (z - o.z) * u.z;
+}
+
+double ixCoord3d::DistPlane(const ixCoord3d& o, const ixVec3d& n) const {
+    return std::fabs(SignedDistPlane(o, n));
+}
