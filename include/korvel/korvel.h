@@ -1,7 +1,7 @@
 // The whole public interface of korvel.
 #pragma once
 
-#include <korvel/app.h>
+#include <korvel/platform.h>
 #include <korvel/export.h>
 
 #include <korvel/constants.h>
