@@ -3,6 +3,22 @@
 
 #include <cmath>
 
+namespace {
+
+// Replaces c by +0 when its magnitude is strictly below tol.
+void CleanComponent(double& c, double tol) {
+    if (std::fabs(c) < tol) {
+        c = 0.0;
+    }
+}
+
+// The product of two lengths below which an angle is degenerate (strict).
+bool DegenerateLengths(double lengths) {
+    return std::fabs(lengths) < 1e-12;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- ixTuple3d
 
 ixTuple3d::ixTuple3d(const double* p) : x(p[0]), y(p[1]), z(p[2]) {}
@@ -52,14 +68,6 @@ long ixTuple3d::IsColinear(const ixTuple3d& t, double tol) const {
     }
     return 0;
 }
-
-namespace {
-void CleanComponent(double& c, double tol) {
-    if (std::fabs(c) < tol) {
-        c = 0.0;
-    }
-}
-} // namespace
 
 void ixTuple3d::CleanToTol(double tol) {
     CleanComponent(x, tol);
@@ -196,14 +204,17 @@ double ixVec3d::NormalizeSelf() {
 
 double ixVec3d::CosineAngleBetween(const ixVec3d& v) const {
     const double lengths = v.Length() * Length();
-    if (std::fabs(lengths) < 1e-12) {
-        return 0.0;
-    }
-    return Dot(v) / lengths;
+    return DegenerateLengths(lengths) ? 0.0 : Dot(v) / lengths;
 }
 
+// A zero vector is parallel to everything here (angle 0), while its cosine
+// above reports it perpendicular (cosine 0).
 double ixVec3d::AngleBetween(const ixVec3d& v) const {
-    const double c = CosineAngleBetween(v);
+    const double lengths = v.Length() * Length();
+    if (DegenerateLengths(lengths)) {
+        return 0.0;
+    }
+    const double c = Dot(v) / lengths;
     return std::acos(c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c));
 }
 
