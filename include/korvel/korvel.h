@@ -1,8 +1,8 @@
 // The whole public interface of korvel.
 #pragma once
 
-#include <korvel/platform.h>
 #include <korvel/export.h>
+#include <korvel/platform.h>
 
 #include <korvel/constants.h>
 #include <korvel/mtx4d.h>
