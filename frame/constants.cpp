@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-// Computed once while the library loads; 4*atan(1.0) is the double nearest
-// to pi. Nothing in the library reads PI from a static initialiser, so no
-// initialisation order can observe it unset.
+// 4*atan(1.0): the double nearest to pi. It is fixed by the time the library
+// has loaded (the compiler may fold it at build time, which yields the same
+// bits as computing it at load); nothing reads PI from a static initialiser.
 const double PI = 4.0 * std::atan(1.0);
 
 namespace {
