@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -147,3 +150,66 @@ TEST_F(CMapPtrToPtrTest, GetNextAssoc_NullPosition_RaisesInvalidArg) {
     EXPECT_EQ(key, P(5));
     EXPECT_EQ(value, P(6));
 }
+
+namespace {
+
+// A random mix of insertions, replacements, removals and clears, checked
+// after every step against a plain model that keeps entries in insertion
+// order: the hash chains, the insertion-order links and the growth of the
+// bucket table must all agree with it.
+TEST_F(CMapPtrToPtrTest, RandomOperations_MatchAnInsertionOrderedModel) {
+    const unsigned seed = 20261222u;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    std::vector<std::pair<void*, void*>> model;
+    auto find = [&](void* key) {
+        return std::find_if(model.begin(), model.end(),
+                            [key](const std::pair<void*, void*>& e) { return e.first == key; });
+    };
+
+    for (int step = 0; step < 20000; ++step) {
+        void* key = P(static_cast<int>(rng() % 300));
+        void* value = P(static_cast<int>(rng() % 4096));
+        const unsigned op = rng() % 100;
+        if (step % 5000 == 4999) {
+            map.RemoveAll();
+            model.clear();
+        } else if (op < 50) {
+            map.SetAt(key, value);
+            const auto it = find(key);
+            if (it == model.end()) {
+                model.emplace_back(key, value);
+            } else {
+                it->second = value;
+            }
+        } else if (op < 60) {
+            void*& slot = map[key];
+            if (find(key) == model.end()) {
+                ASSERT_EQ(slot, nullptr);
+                model.emplace_back(key, nullptr);
+            }
+            slot = value;
+            find(key)->second = value;
+        } else {
+            const auto it = find(key);
+            ASSERT_EQ(map.RemoveKey(key), it != model.end() ? 1 : 0);
+            if (it != model.end()) {
+                model.erase(it);
+            }
+        }
+
+        ASSERT_EQ(map.GetCount(), static_cast<INT_PTR>(model.size())) << "step " << step;
+        void* probe = P(4095);
+        const auto it = find(key);
+        ASSERT_EQ(map.Lookup(key, probe), it != model.end() ? 1 : 0) << "step " << step;
+        if (it != model.end()) {
+            ASSERT_EQ(probe, it->second) << "step " << step;
+        }
+        if (step % 97 == 0) {
+            ASSERT_EQ(Entries(map), model) << "step " << step;
+        }
+    }
+    EXPECT_EQ(Entries(map), model);
+}
+
+} // namespace
