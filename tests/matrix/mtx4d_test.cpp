@@ -12,6 +12,8 @@
 #include <korvel/mtx4d.h>
 #include <korvel/vec3d.h>
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -306,9 +308,7 @@ TEST_P(MtxRotation, RotationConstructor_CounterClockwiseAboutLineThroughPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mtx4d, MtxRotation, ::testing::ValuesIn(kRotationCases),
-                         [](const ::testing::TestParamInfo<RotationCase>& i) {
-                             return std::string(i.param.name);
-                         });
+                         CaseName<RotationCase>);
 
 TEST(Mtx4d, RotationConstructor_ShortAxisGivesIdentityAndAxisIsNormalised) {
     // An axis shorter than 1e-6 stays unnormalised, so all its components are
@@ -349,9 +349,7 @@ TEST_P(MtxAlignSameDir, AlignmentConstructor_SameDirectionIsPureTranslation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mtx4d, MtxAlignSameDir, ::testing::ValuesIn(kSameDirAlignCases),
-                         [](const ::testing::TestParamInfo<SameDirAlignCase>& i) {
-                             return std::string(i.param.name);
-                         });
+                         CaseName<SameDirAlignCase>);
 
 struct OppositeAlignCase {
     const char* name;
@@ -399,9 +397,7 @@ TEST_P(MtxAlignOpposite, AlignmentConstructor_OppositeDirectionsTurnHalfAboutCho
 }
 
 INSTANTIATE_TEST_SUITE_P(Mtx4d, MtxAlignOpposite, ::testing::ValuesIn(kOppositeAlignCases),
-                         [](const ::testing::TestParamInfo<OppositeAlignCase>& i) {
-                             return std::string(i.param.name);
-                         });
+                         CaseName<OppositeAlignCase>);
 
 TEST(Mtx4d, AlignmentConstructor_GeneralCaseRotatesAboutCrossProductThenTranslates) {
     const ixCoord3d p(1, 2, 3);
@@ -550,10 +546,7 @@ TEST_P(MtxInvert, Invert_ReplacesByInverseAndReturnsDeterminantOfInvertedMatrix)
     EXPECT_TRUE(MatIs(m, c.inverse));
 }
 
-INSTANTIATE_TEST_SUITE_P(Mtx4d, MtxInvert, ::testing::ValuesIn(kInvertCases),
-                         [](const ::testing::TestParamInfo<InvertCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Mtx4d, MtxInvert, ::testing::ValuesIn(kInvertCases), CaseName<InvertCase>);
 
 TEST(Mtx4d, Invert_TinyDeterminant_TakesRescalePathAndReturnsScaledDeterminant) {
     // One ulp below 1e-6: the rescale path, so the result is about

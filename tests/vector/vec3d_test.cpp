@@ -9,6 +9,8 @@
 #include <korvel/mtx4d.h>
 #include <korvel/vec3d.h>
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -179,9 +181,7 @@ TEST_P(TupleWithinTol, IsEqualWithinTol_InclusiveAndNaNFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tuple3d, TupleWithinTol, ::testing::ValuesIn(kWithinTolCases),
-                         [](const ::testing::TestParamInfo<WithinTolCase>& i) {
-                             return std::string(i.param.name);
-                         });
+                         CaseName<WithinTolCase>);
 
 TEST(Tuple3d, IsNullWithinTol_WidensFloatToleranceAndIsInclusive) {
     const double tenth_f = static_cast<double>(0.1f); // 0.100000001490116...
@@ -239,9 +239,7 @@ TEST_P(TupleColinear, IsColinear_StrictCosineDeviationFromPlusOrMinusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tuple3d, TupleColinear, ::testing::ValuesIn(kColinearCases),
-                         [](const ::testing::TestParamInfo<ColinearCase>& i) {
-                             return std::string(i.param.name);
-                         });
+                         CaseName<ColinearCase>);
 
 struct CleanCase {
     const char* name;
@@ -275,9 +273,7 @@ TEST_P(TupleClean, CleanToTol_StrictlyBelowTolBecomesPositiveZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tuple3d, TupleClean, ::testing::ValuesIn(kCleanCases),
-                         [](const ::testing::TestParamInfo<CleanCase>& i) {
-                             return std::string(i.param.name);
-                         });
+                         CaseName<CleanCase>);
 
 TEST(Tuple3d, ProtectedBlocks_ArithmeticAndTrueDivision) {
     TupleProbe t(5, -3, 1);
@@ -381,10 +377,7 @@ TEST_P(VecCross, CrossAndDot_RightHandedComponentFormulas) {
     EXPECT_TRUE(TupleIs(a, c.a.x, c.a.y, c.a.z));
 }
 
-INSTANTIATE_TEST_SUITE_P(Vec3d, VecCross, ::testing::ValuesIn(kCrossCases),
-                         [](const ::testing::TestParamInfo<CrossCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vec3d, VecCross, ::testing::ValuesIn(kCrossCases), CaseName<CrossCase>);
 
 TEST(Vec3d, LengthAndLengthSq_EuclideanNorm) {
     const ixVec3d v(2, -3, 6);
@@ -435,9 +428,7 @@ TEST_P(VecNormalize, NormalizeAndNormalizeSelf_ScaleByReciprocalOrLeaveShortVect
 }
 
 INSTANTIATE_TEST_SUITE_P(Vec3d, VecNormalize, ::testing::ValuesIn(kNormalizeCases),
-                         [](const ::testing::TestParamInfo<NormalizeCase>& i) {
-                             return std::string(i.param.name);
-                         });
+                         CaseName<NormalizeCase>);
 
 struct AngleCase {
     const char* name;
@@ -484,10 +475,7 @@ TEST_P(VecAngle, AngleAndCosine_GuardedByLengthProductAndAngleClamped) {
     EXPECT_EQ(c.cosine, c.u.CosineAngleBetween(c.v));
 }
 
-INSTANTIATE_TEST_SUITE_P(Vec3d, VecAngle, ::testing::ValuesIn(kAngleCases),
-                         [](const ::testing::TestParamInfo<AngleCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vec3d, VecAngle, ::testing::ValuesIn(kAngleCases), CaseName<AngleCase>);
 
 TEST(Vec3d, CosineAngleBetween_IsDotOverLengthProductUnclamped) {
     const ixVec3d u(2, 0, 0);
@@ -529,10 +517,7 @@ TEST_P(VecPerp, IsPerp_StrictOnMagnitudeOfRawDot) {
     EXPECT_EQ(c.expected, c.u.IsPerp(c.v, c.tol));
 }
 
-INSTANTIATE_TEST_SUITE_P(Vec3d, VecPerp, ::testing::ValuesIn(kPerpCases),
-                         [](const ::testing::TestParamInfo<PerpCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Vec3d, VecPerp, ::testing::ValuesIn(kPerpCases), CaseName<PerpCase>);
 
 struct SameDirCase {
     const char* name;
@@ -572,9 +557,7 @@ TEST_P(VecSameDir, SameDir_AbsDotNearOneAndMagnitudeDifferencesBelowTol) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vec3d, VecSameDir, ::testing::ValuesIn(kSameDirCases),
-                         [](const ::testing::TestParamInfo<SameDirCase>& i) {
-                             return std::string(i.param.name);
-                         });
+                         CaseName<SameDirCase>);
 
 TEST(Vec3d, SetFromClrRef_LowThreeBytesAreRedGreenBlueOver255) {
     struct {
@@ -732,9 +715,7 @@ TEST_P(CoordMulNormalize, MulNormalize_DividesByWUnlessBelowThreshold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Coord3d, CoordMulNormalize, ::testing::ValuesIn(kMulNormalizeCases),
-                         [](const ::testing::TestParamInfo<MulNormalizeCase>& i) {
-                             return std::string(i.param.name);
-                         });
+                         CaseName<MulNormalizeCase>);
 
 TEST(Coord3d, SignedDistPlane_PositiveOnNormalSideAndNormalNormalised) {
     struct {
