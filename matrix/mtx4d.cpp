@@ -15,8 +15,9 @@ double Clamp(double c, double lo, double hi) {
     return c < lo ? lo : (c > hi ? hi : c);
 }
 
-// A vector perpendicular to the unit vector a, chosen by its largest
-// component so that the division is by more than 0.5.
+// A vector perpendicular to the unit vector a: the division is by the first
+// of a.x, a.y whose magnitude exceeds 0.5, else by a.z, whose magnitude is
+// then at least 0.707.
 ixVec3d PerpendicularTo(const ixVec3d& a) {
     if (std::fabs(a.x) > 0.5) {
         return ixVec3d(-a.y / a.x, 1.0, 0.0);
@@ -379,22 +380,19 @@ void ixMtx4d::set_rotation(const ixVec3d& x, const ixVec3d& y, const ixVec3d& z)
 void ixMtx4d::setall(const ixVec3d& x, const ixVec3d& y, const ixVec3d& z, const ixVec3d& t,
                      const double& s) {
     const double scale = s; // s may refer to an element of this matrix
-    const ixVec3d axes[3] = {ixVec3d(x) * scale, ixVec3d(y) * scale, ixVec3d(z) * scale};
-    const ixVec3d move = t;
+    const ixVec3d* axes[3] = {&x, &y, &z};
     for (int r = 0; r < 3; ++r) {
-        set_row(r, axes[r]);
+        set_row(r, ixVec3d(*axes[r]) * scale);
         m[r][3] = 0.0;
     }
-    set_translation(move);
+    set_translation(t);
     m[3][3] = 1.0;
 }
 
 void ixMtx4d::getall(ixVec3d& x, ixVec3d& y, ixVec3d& z, ixVec3d& t, double& s) {
-    const double g = scaling();
-    const ixVec3d move = translation();
     rotation(x, y, z);
-    t = move;
-    s = g;
+    t = translation();
+    s = scaling(); // last: s may refer to an element of this matrix
 }
 
 // ------------------------------------------------------------------ mirrors
