@@ -309,3 +309,13 @@ double ixCoord3d::SignedDistPlane(const ixCoord3d& o, const ixVec3d& n) const {
 double ixCoord3d::DistPlane(const ixCoord3d& o, const ixVec3d& n) const {
     return std::fabs(SignedDistPlane(o, n));
 }
+
+// ------------------------------------------------------ planar conversions
+
+ixVec3d::operator ixVec2d() {
+    return ixVec2d(x, y);
+}
+
+ixCoord3d::operator ixCoord2d() {
+    return ixCoord2d(x, y);
+}

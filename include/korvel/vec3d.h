@@ -12,6 +12,7 @@
 #pragma once
 
 #include <korvel/export.h>
+#include <korvel/vec2d.h>
 
 #include <cstddef>
 #include <type_traits>
@@ -119,6 +120,8 @@ public:
     /// Red, green, blue from the low three bytes of a colour value, each
     /// divided by 255 (the highest byte is ignored).
     void SetFromClrRef(unsigned long colour);
+    /// The planar vector (x, y); z is dropped.
+    operator ixVec2d();
 };
 
 class KORVEL_API ixCoord3d : public ixTuple3d {
@@ -159,6 +162,8 @@ public:
     /// than 1e-6).
     double SignedDistPlane(const ixCoord3d& o, const ixVec3d& n) const;
     double DistPlane(const ixCoord3d& o, const ixVec3d& n) const;
+    /// The planar point (x, y); z is dropped.
+    operator ixCoord2d();
 };
 
 static_assert(sizeof(ixTuple3d) == 3 * sizeof(double), "ixTuple3d is three doubles");

@@ -1,0 +1,394 @@
+// Unit tests of the planar homogeneous matrix ixMtx3d, with attention to
+// where it differs from its 4x4 twin: the scale constructor, the 1e-6
+// threshold of Adjoint/Determinant/Invert, IsMirrored on the 2x2 block,
+// IsOrthonormal over all nine elements, the scaling pair and Promote4D.
+#include <korvel/mtx3d.h>
+#include <korvel/mtx4d.h>
+#include <korvel/vec2d.h>
+
+#include "case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <random>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+ixMtx3d Rows(double m00, double m01, double m02, double m10, double m11, double m12, double m20,
+             double m21, double m22) {
+    const double e[9] = {m00, m01, m02, m10, m11, m12, m20, m21, m22};
+    return ixMtx3d(e);
+}
+
+ixMtx3d Diagonal(double a, double b, double c) {
+    return Rows(a, 0, 0, 0, b, 0, 0, 0, c);
+}
+
+bool SameBits(const ixMtx3d& a, const ixMtx3d& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+::testing::AssertionResult MatrixIs(const ixMtx3d& m, const ixMtx3d& want) {
+    if (m == want) {
+        return ::testing::AssertionSuccess();
+    }
+    auto failure = ::testing::AssertionFailure();
+    for (long r = 0; r < 3; ++r) {
+        failure << "\n  [" << m[r][0] << " " << m[r][1] << " " << m[r][2] << "]  want ["
+                << want[r][0] << " " << want[r][1] << " " << want[r][2] << "]";
+    }
+    return failure;
+}
+
+const ixMtx3d kDistinct = Rows(2, 3, 5, 7, 11, 13, 17, 19, 23);
+
+// ------------------------------------------------------------- construction
+
+TEST(Mtx3d, Constructors_IdentityRowMajorAndScaleBySItself) {
+    EXPECT_TRUE(MatrixIs(ixMtx3d(), Diagonal(1, 1, 1)));
+    const double e[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const ixMtx3d m(e);
+    for (long r = 0; r < 3; ++r) {
+        for (long c = 0; c < 3; ++c) {
+            EXPECT_EQ(e[3 * r + c], m[r][c]);
+        }
+    }
+    EXPECT_EQ(&m[1][0], &m[0][0] + 3);
+
+    // Unlike the 4x4 twin, 2.0 scales points by 2.
+    EXPECT_TRUE(MatrixIs(ixMtx3d(2.0), Diagonal(2, 2, 1)));
+    ixCoord2d p(1, -3);
+    const ixCoord2d scaled = p * ixMtx3d(2.0);
+    EXPECT_EQ(2.0, scaled.x);
+    EXPECT_EQ(-6.0, scaled.y);
+
+    ixMtx3d reset = kDistinct;
+    reset.MakeIdentity();
+    EXPECT_EQ(1, reset.IsIdentity());
+}
+
+struct RotationCase {
+    const char* name;
+    ixCoord2d centre;
+    double angle;
+};
+
+void PrintTo(const RotationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const RotationCase kRotationCases[] = {
+    {"QuarterTurnAboutOrigin", {0, 0}, kPi / 2},
+    {"QuarterTurnAboutOneTwo", {1, 2}, kPi / 2},
+    {"NegativeAngleAboutOffsetPoint", {-3, 5}, -0.7},
+    {"HalfTurn", {4, -1}, kPi},
+    {"ZeroAngleIsIdentity", {8, 9}, 0.0},
+};
+
+class Mtx3dRotation : public ::testing::TestWithParam<RotationCase> {};
+
+TEST_P(Mtx3dRotation, RotationConstructor_CounterClockwiseAboutCentre) {
+    const RotationCase& c = GetParam();
+    const double s = std::sin(c.angle), k = std::cos(c.angle);
+    ixCoord2d centre = c.centre;
+    const ixMtx3d m(centre, c.angle);
+    EXPECT_TRUE(MatrixIs(m, Rows(k, s, 0, -s, k, 0, (1 - k) * centre.x + s * centre.y,
+                                 (1 - k) * centre.y - s * centre.x, 1)));
+
+    const ixCoord2d fixed = centre * m;
+    EXPECT_NEAR(centre.x, fixed.x, 1e-12);
+    EXPECT_NEAR(centre.y, fixed.y, 1e-12);
+    const ixCoord2d moved = (centre + ixVec2d(1, 0)) * m;
+    EXPECT_NEAR(centre.x + k, moved.x, 1e-12);
+    EXPECT_NEAR(centre.y + s, moved.y, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mtx3d, Mtx3dRotation, ::testing::ValuesIn(kRotationCases),
+                         CaseName<RotationCase>);
+
+// ---------------------------------------------------------------- products
+
+TEST(Mtx3d, Product_RowByColumnAndLeftFactorAppliesFirst) {
+    const ixMtx3d b = Rows(1, 0, 2, -1, 3, 1, 4, 0, 5);
+    EXPECT_TRUE(MatrixIs(kDistinct * b,
+                         Rows(2 * 1 + 3 * -1 + 5 * 4, 2 * 0 + 3 * 3 + 5 * 0, 2 * 2 + 3 * 1 + 5 * 5,
+                              7 * 1 + 11 * -1 + 13 * 4, 7 * 0 + 11 * 3 + 13 * 0,
+                              7 * 2 + 11 * 1 + 13 * 5, 17 * 1 + 19 * -1 + 23 * 4,
+                              17 * 0 + 19 * 3 + 23 * 0, 17 * 2 + 19 * 1 + 23 * 5)));
+
+    // Turn about the origin, then translate: p * (A * B) == (p * A) * B.
+    const ixMtx3d turn(ixCoord2d(0, 0), kPi / 2);
+    ixMtx3d shift;
+    shift.set_translation(ixVec2d(10, 0));
+    ixCoord2d p(1, 0);
+    const ixCoord2d q = p * (turn * shift);
+    EXPECT_NEAR(10.0, q.x, 1e-15);
+    EXPECT_NEAR(1.0, q.y, 1e-15);
+}
+
+TEST(Mtx3d, CompoundProduct_SelfAliasingMatchesProductOfCopies) {
+    ixMtx3d m = kDistinct;
+    const ixMtx3d copy = m;
+    EXPECT_EQ(&m, &(m *= m));
+    EXPECT_TRUE(MatrixIs(m, copy * copy));
+}
+
+TEST(Mtx3d, VectorProduct_MultipliesColumnVectorWith2x2Block) {
+    const ixVec2d v(1, 10);
+    const ixVec2d got = kDistinct * v;
+    EXPECT_EQ(2.0 * 1 + 3.0 * 10, got.x);
+    EXPECT_EQ(7.0 * 1 + 11.0 * 10, got.y);
+}
+
+// ------------------------------------------------ adjugate and determinant
+
+TEST(Mtx3d, Adjoint_ClassicalAdjugateAndDeterminant) {
+    const ixMtx3d m = Rows(2, -1, 0, 1, 3, 4, 0, 5, -2);
+    ixMtx3d adj;
+    const double det = m.Adjoint(adj);
+    EXPECT_EQ(2.0 * (3 * -2 - 4 * 5) - -1.0 * (1 * -2 - 4 * 0), det);
+    EXPECT_TRUE(MatrixIs(m * adj, Diagonal(det, det, det)));
+    EXPECT_TRUE(MatrixIs(adj, Rows(-26, -2, -4, 2, -4, -8, 5, -10, 7)));
+    EXPECT_EQ(det, m.Determinant());
+
+    // adj may be the matrix itself.
+    ixMtx3d self = m;
+    EXPECT_EQ(det, self.Adjoint(self));
+    EXPECT_TRUE(MatrixIs(self, adj));
+}
+
+TEST(Mtx3d, AdjointAndDeterminant_ReportZeroBelowOneMillionthStrictly) {
+    const ixMtx3d tiny = Diagonal(0.0001, 0.0001, 1);
+    ixMtx3d adj;
+    EXPECT_EQ(0.0, tiny.Adjoint(adj));
+    EXPECT_EQ(0.0, tiny.Determinant());
+    // The adjugate is written in full all the same.
+    EXPECT_TRUE(MatrixIs(adj, Diagonal(0.0001, 0.0001, 0.0001 * 0.0001)));
+
+    // Exactly 1e-6 is not below the threshold; negative determinants count
+    // by magnitude.
+    EXPECT_EQ(1e-6, Diagonal(1e-6, 1, 1).Determinant());
+    EXPECT_EQ(-1e-6, Diagonal(-1e-6, 1, 1).Determinant());
+    EXPECT_EQ(0.0, Diagonal(-9.99e-7, 1, 1).Determinant());
+}
+
+struct InvertCase {
+    const char* name;
+    ixMtx3d m;
+};
+
+void PrintTo(const InvertCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const InvertCase kInvertCases[] = {
+    {"Rotation", ixMtx3d(ixCoord2d(1, 2), 0.3)},
+    {"ScaleAndTranslation", Rows(2, 0, 0, 0, 4, 0, 5, -6, 1)},
+    {"General", Rows(2, -1, 0.5, 1, 3, 4, 0, 5, -2)},
+    {"Projective", Rows(1, 2, 0.1, 3, 1, 0.2, 4, 5, 1)},
+};
+
+class Mtx3dInvert : public ::testing::TestWithParam<InvertCase> {};
+
+TEST_P(Mtx3dInvert, Invert_IsAdjugateOverDeterminantAndReturnsDeterminant) {
+    const ixMtx3d m = GetParam().m;
+    ixMtx3d adj;
+    const double det = m.Adjoint(adj);
+    ixMtx3d inv = m;
+    EXPECT_EQ(det, inv.Invert());
+    for (long r = 0; r < 3; ++r) {
+        for (long c = 0; c < 3; ++c) {
+            EXPECT_EQ(adj[r][c] / det, inv[r][c]);
+        }
+    }
+    EXPECT_EQ(1, (m * inv).IsEqualWithinTol(ixMtx3d(), 1e-12));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mtx3d, Mtx3dInvert, ::testing::ValuesIn(kInvertCases),
+                         CaseName<InvertCase>);
+
+TEST(Mtx3d, Invert_SmallDeterminantIsSingularWithoutRescale) {
+    // The 4x4 twin would invert this through its rescale path.
+    ixMtx3d tiny = Diagonal(0.0001, 0.0001, 1);
+    const ixMtx3d before = tiny;
+    EXPECT_EQ(0.0, tiny.Invert());
+    EXPECT_TRUE(SameBits(tiny, before));
+
+    ixMtx3d zeroRow = Rows(1, 2, 3, 0, 0, 0, 4, 5, 6);
+    const ixMtx3d zeroBefore = zeroRow;
+    EXPECT_EQ(0.0, zeroRow.Invert());
+    EXPECT_TRUE(SameBits(zeroRow, zeroBefore));
+}
+
+TEST(Mtx3d, Transpose_SwapsAllNineElements) {
+    const ixMtx3d t = kDistinct.Transpose();
+    for (long r = 0; r < 3; ++r) {
+        for (long c = 0; c < 3; ++c) {
+            EXPECT_EQ(kDistinct[c][r], t[r][c]);
+        }
+    }
+}
+
+// -------------------------------------------------------------- predicates
+
+TEST(Mtx3d, EqualityPredicates_EveryElementCounts) {
+    for (long r = 0; r < 3; ++r) {
+        for (long c = 0; c < 3; ++c) {
+            ixMtx3d m = kDistinct;
+            m[r][c] += 0.5;
+            EXPECT_EQ(0, m == kDistinct) << r << c;
+            EXPECT_EQ(1, m.IsEqualWithinTol(kDistinct, 0.5)) << r << c; // inclusive
+            EXPECT_EQ(0, m.IsEqualWithinTol(kDistinct, std::nextafter(0.5, 0.0))) << r << c;
+
+            ixMtx3d id;
+            id[r][c] = r == c ? 1.0 + 1e-15 : 1e-300;
+            EXPECT_EQ(0, id.IsIdentity()) << r << c;
+        }
+    }
+    ixMtx3d n = kDistinct;
+    n[1][1] = kNaN;
+    EXPECT_EQ(0, n == n);
+    EXPECT_EQ(0, n.IsEqualWithinTol(n, 1e300));
+    EXPECT_EQ(1, ixMtx3d().IsIdentity());
+}
+
+TEST(Mtx3d, IsHomogenous_ReadsColumn2Only) {
+    ixMtx3d m = Rows(9, 8, 0, 7, 6, 0, 5, 4, 1);
+    EXPECT_EQ(1, m.IsHomogenous());
+    const long rows[3] = {0, 1, 2};
+    for (long r : rows) {
+        ixMtx3d changed = m;
+        changed[r][2] += 0.25;
+        EXPECT_EQ(0, changed.IsHomogenous()) << r;
+    }
+}
+
+struct MirrorCase {
+    const char* name;
+    ixMtx3d m;
+    int expected;
+};
+
+void PrintTo(const MirrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const MirrorCase kMirrorCases[] = {
+    {"Identity", ixMtx3d(), 0},
+    {"ReflectionInYAxis", Diagonal(-1, 1, 1), 1},
+    {"ReflectionInXAxis", Diagonal(1, -1, 1), 1},
+    {"HalfTurnIsNotMirrored", Diagonal(-1, -1, 1), 0},
+    {"RotationAboutPoint", ixMtx3d(ixCoord2d(3, 4), 2.0), 0},
+    {"SingularBlockCountsAsMirrored", Rows(1, 2, 0, 2, 4, 0, 5, 5, 1), 1},
+    {"ReflectionInDiagonal", Rows(0, 1, 0, 1, 0, 0, 0, 0, 1), 1},
+    // Only the 2x2 block decides: column 2 and the translation do not.
+    {"NegativeColumn2Ignored", Rows(1, 0, 0, 0, 1, 0, 7, 8, -1), 0},
+    {"MirroredWithTranslation", Rows(-2, 0, 0, 0, 3, 0, 10, 20, 1), 1},
+};
+
+class Mtx3dMirrored : public ::testing::TestWithParam<MirrorCase> {};
+
+TEST_P(Mtx3dMirrored, IsMirrored_SignOf2x2DeterminantInclusiveOfZero) {
+    EXPECT_EQ(GetParam().expected, GetParam().m.IsMirrored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mtx3d, Mtx3dMirrored, ::testing::ValuesIn(kMirrorCases),
+                         CaseName<MirrorCase>);
+
+TEST(Mtx3d, IsOrthogonal_RowAndColumnDotsOf2x2BlockStrictlyBelowThreshold) {
+    EXPECT_EQ(1, Diagonal(2, 3, 1).IsOrthogonal()); // lengths are not tested
+    EXPECT_EQ(1, ixMtx3d(ixCoord2d(5, 5), 0.4).IsOrthogonal());
+    EXPECT_EQ(0, Rows(1, 0.5, 0, 0, 1, 0, 0, 0, 1).IsOrthogonal());
+    // Column 2 and row 2 take no part.
+    EXPECT_EQ(1, Rows(1, 0, 9, 0, 1, 9, 9, 9, 9).IsOrthogonal());
+    // Row and column dots of exactly 1e-6 fail the strict test; just below
+    // passes.
+    EXPECT_EQ(0, Rows(1, 0, 0, 1e-6, 1, 0, 0, 0, 1).IsOrthogonal());
+    EXPECT_EQ(1, Rows(1, 0, 0, 9.9e-7, 1, 0, 0, 0, 1).IsOrthogonal());
+    // Each test on its own: rows dot 1e-6 with columns dot 5e-7, then the
+    // reverse.
+    EXPECT_EQ(0, Rows(1, 0, 0, 1e-6, 0.5, 0, 0, 0, 1).IsOrthogonal());
+    EXPECT_EQ(0, Rows(1, 1e-6, 0, 0, 0.5, 0, 0, 0, 1).IsOrthogonal());
+    // Row 0 . row 1 is 0 here but column 0 . column 1 is -3.
+    EXPECT_EQ(0, Rows(1, 1, 0, -2, 2, 0, 0, 0, 1).IsOrthogonal());
+}
+
+TEST(Mtx3d, IsOrthonormal_InverseMatchesTransposeOverAllNineElements) {
+    EXPECT_EQ(1, ixMtx3d().IsOrthonormal());
+    EXPECT_EQ(1, ixMtx3d(ixCoord2d(0, 0), 1.1).IsOrthonormal());
+    EXPECT_EQ(1, Diagonal(-1, 1, 1).IsOrthonormal());
+    // The same rotation about another point has a translation: never.
+    EXPECT_EQ(0, ixMtx3d(ixCoord2d(1, 2), 1.1).IsOrthonormal());
+    EXPECT_EQ(0, Diagonal(2, 2, 1).IsOrthonormal());
+    EXPECT_EQ(0, Diagonal(1, 0, 1).IsOrthonormal()); // not invertible
+    // Tolerance 1e-6 (not the 1e-4 of the 4x4 twin): a rotation block
+    // perturbed by 1e-8 still passes, by 1e-5 it does not.
+    ixMtx3d nearly(ixCoord2d(0, 0), 0.5);
+    nearly[0][0] += 1e-8;
+    EXPECT_EQ(1, nearly.IsOrthonormal());
+    ixMtx3d off(ixCoord2d(0, 0), 0.5);
+    off[0][0] += 1e-5;
+    EXPECT_EQ(0, off.IsOrthonormal());
+}
+
+// ------------------------------------------------------ promotion, access
+
+TEST(Mtx3d, Promote4D_PlacesBlockAndTranslationAndDropsColumn2) {
+    const ixMtx4d p = kDistinct.Promote4D();
+    const double want[16] = {2, 3, 0, 0, 7, 11, 0, 0, 0, 0, 1, 0, 17, 19, 0, 1};
+    EXPECT_EQ(1, p == ixMtx4d(want));
+
+    ixMtx3d turn(ixCoord2d(1, 2), kPi / 2);
+    ixCoord3d centre(1, 2, 0);
+    const ixCoord3d fixed = centre * turn.Promote4D();
+    EXPECT_NEAR(1.0, fixed.x, 1e-15);
+    EXPECT_NEAR(2.0, fixed.y, 1e-15);
+    EXPECT_EQ(0.0, fixed.z);
+}
+
+TEST(Mtx3d, Accessors_TouchOnlyTheirElements) {
+    ixMtx3d m = kDistinct;
+    EXPECT_EQ(1, m.get_row(1) == ixTuple2d(7, 11));
+    EXPECT_EQ(1, m.get_column(2) == ixTuple2d(5, 13));
+    EXPECT_EQ(1, m.translation() == ixTuple2d(17, 19));
+    EXPECT_EQ(1, m.scaling() == ixTuple2d(2, 11));
+
+    m.set_row(0, ixVec2d(-1, -2));
+    EXPECT_TRUE(MatrixIs(m, Rows(-1, -2, 5, 7, 11, 13, 17, 19, 23)));
+    m.set_column(2, ixVec2d(-5, -13));
+    EXPECT_TRUE(MatrixIs(m, Rows(-1, -2, -5, 7, 11, -13, 17, 19, 23)));
+    m.set_translation(ixVec2d(0.5, 0.25));
+    EXPECT_TRUE(MatrixIs(m, Rows(-1, -2, -5, 7, 11, -13, 0.5, 0.25, 23)));
+
+    // set_scaling sets the two diagonal elements; it does not rescale.
+    ixMtx3d s;
+    s.set_scaling(ixVec2d(2, 3));
+    EXPECT_EQ(1, s.scaling() == ixTuple2d(2, 3));
+    EXPECT_TRUE(MatrixIs(s, Diagonal(2, 3, 1)));
+    m.set_scaling(ixVec2d(4, 4));
+    EXPECT_TRUE(MatrixIs(m, Rows(4, -2, -5, 7, 4, -13, 0.5, 0.25, 23)));
+}
+
+TEST(Mtx3dProperty, RandomInvertibleMatrices_InverseTimesMatrixIsIdentity) {
+    std::mt19937 gen(9090);
+    std::uniform_real_distribution<double> d(-10, 10);
+    for (int i = 0; i < 500; ++i) {
+        ixMtx3d m = Rows(d(gen), d(gen), d(gen), d(gen), d(gen), d(gen), d(gen), d(gen), d(gen));
+        if (std::fabs(m.Determinant()) < 1.0) {
+            continue;
+        }
+        ixMtx3d inv = m;
+        ASSERT_NE(0.0, inv.Invert());
+        ASSERT_EQ(1, (m * inv).IsEqualWithinTol(ixMtx3d(), 1e-9));
+        ASSERT_EQ(1, (inv * m).IsEqualWithinTol(ixMtx3d(), 1e-9));
+    }
+}
+
+} // namespace
