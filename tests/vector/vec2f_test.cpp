@@ -1,0 +1,628 @@
+// Unit tests of the single-precision planar tuples: ixTuple2f, ixVec2f,
+// ixCoord2f.
+//
+// As for the spatial single-precision tuples, the cases are chosen where
+// single- and double-precision evaluation of a step disagree; each test first
+// asserts the disagreement, then compares the result bit for bit, so a step
+// run in the wrong precision or order fails. Hexadecimal float literals give
+// the exact values.
+#include <korvel/mtx3d.h>
+#include <korvel/vec2f.h>
+
+#include "case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+std::uint32_t Bits(float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+std::string Show(const ixTuple2f& t) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%a, %a)", static_cast<double>(t.x), static_cast<double>(t.y));
+    return buf;
+}
+
+// Bit-for-bit comparison: tells -0 from +0 and one float ulp from another.
+::testing::AssertionResult SameBits(const ixTuple2f& t, float x, float y) {
+    if (Bits(t.x) == Bits(x) && Bits(t.y) == Bits(y)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got " << Show(t) << ", want " << Show(ixTuple2f(x, y));
+}
+
+// Exposes the exported protected building blocks of the tuple.
+struct TupleProbe : ixTuple2f {
+    using ixTuple2f::Add;
+    using ixTuple2f::AddToSelf;
+    using ixTuple2f::Div;
+    using ixTuple2f::DivSelf;
+    using ixTuple2f::ixTuple2f;
+    using ixTuple2f::Mul;
+    using ixTuple2f::Scale;
+    using ixTuple2f::ScaleSelf;
+    using ixTuple2f::Sub;
+    using ixTuple2f::SubFromSelf;
+};
+
+// Every element differs and column 2 is not affine, so that reading a wrong
+// element or column 2 shows up in a product.
+constexpr double kDistinct[9] = {2,  3,  5,  //
+                                 7,  11, 13, //
+                                 17, 19, 23};
+
+constexpr float kUlp1 = 0x1p-23f;    // one float ulp at 1
+constexpr float kHalfUlp = 0x1p-24f; // half of it: 1 + kHalfUlp ties to 1 in float
+
+// ---------------------------------------------------------------------------
+// ixTuple2f
+// ---------------------------------------------------------------------------
+
+TEST(Tuple2f, Constructors_StoreXYInOrderAndDefaultToZero) {
+    const float arr[2] = {1.5f, -2.5f};
+    EXPECT_TRUE(SameBits(ixTuple2f(), 0.0f, 0.0f));
+    EXPECT_TRUE(SameBits(ixVec2f(), 0.0f, 0.0f));
+    EXPECT_TRUE(SameBits(ixCoord2f(), 0.0f, 0.0f));
+    EXPECT_TRUE(SameBits(ixTuple2f(1.5f, -2.5f), 1.5f, -2.5f));
+    EXPECT_TRUE(SameBits(ixTuple2f(arr), 1.5f, -2.5f));
+
+    const ixVec2f v(7, 8);
+    const ixCoord2f p(v);
+    const ixVec2f back(p);
+    EXPECT_TRUE(SameBits(p, 7, 8));
+    EXPECT_TRUE(SameBits(back, 7, 8));
+
+    ixTuple2f t(9, 9);
+    t.set(-0.0f, 3);
+    EXPECT_TRUE(SameBits(t, -0.0f, 3.0f));
+}
+
+TEST(Tuple2f, Subscript_AddressesXYAndMapsOtherIndicesToY) {
+    ixTuple2f t(1, 2);
+    EXPECT_EQ(&t[0], &t.x);
+    EXPECT_EQ(&t[1], &t.y);
+    EXPECT_EQ(&t[2], &t.y);
+    EXPECT_EQ(&t[-1], &t.y);
+    t[0] = 10;
+    t[1] = 20;
+    const ixTuple2f& c = t;
+    EXPECT_EQ(10.0f, c[0]);
+    EXPECT_EQ(20.0f, c[1]);
+    EXPECT_EQ(20.0f, c[5]);
+}
+
+TEST(Tuple2f, OperatorEq_ExactPerComponentAndNaNNeverEqual) {
+    const ixTuple2f a(1, 2);
+    EXPECT_EQ(1, a == ixTuple2f(1, 2));
+    EXPECT_EQ(0, a == ixTuple2f(std::nextafter(1.0f, 2.0f), 2));
+    EXPECT_EQ(0, a == ixTuple2f(1, std::nextafter(2.0f, 3.0f)));
+    EXPECT_EQ(1, ixTuple2f(0, 0) == ixTuple2f(-0.0f, -0.0f));
+    const ixTuple2f n(kNaN, 1);
+    EXPECT_EQ(0, n == n);
+}
+
+struct WithinTolCase {
+    const char* name;
+    ixTuple2f a;
+    ixTuple2f b;
+    float tol;
+    int expected;
+};
+
+void PrintTo(const WithinTolCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const WithinTolCase kWithinTolCases[] = {
+    {"XDiffEqualsTol", {0, 0}, {0.5f, 0}, 0.5f, 1},
+    {"XDiffAboveTol", {0, 0}, {0.5f, 0}, std::nextafter(0.5f, 0.0f), 0},
+    {"YDiffEqualsTol", {1, 2}, {1, 1.75f}, 0.25f, 1},
+    {"YDiffAboveTol", {1, 2}, {1, 1.75f}, std::nextafter(0.25f, 0.0f), 0},
+    {"NaNComponent", {kNaN, 0}, {kNaN, 0}, 1e30f, 0},
+    // The exact difference 1 + 2^-23 + 2^-26 exceeds the tolerance 1 + 2^-23,
+    // but the float difference rounds down onto it and passes.
+    {"FloatDifferenceRoundsOntoTol", {0, 1 + kUlp1}, {0, -0x1p-26f}, 1 + kUlp1, 1},
+};
+
+class Tuple2fWithinTol : public ::testing::TestWithParam<WithinTolCase> {};
+
+TEST_P(Tuple2fWithinTol, IsEqualWithinTol_FloatDifferenceInclusive) {
+    const WithinTolCase& c = GetParam();
+    EXPECT_EQ(c.expected, c.a.IsEqualWithinTol(c.b, c.tol));
+    EXPECT_EQ(c.expected, c.b.IsEqualWithinTol(c.a, c.tol));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tuple2f, Tuple2fWithinTol, ::testing::ValuesIn(kWithinTolCases),
+                         CaseName<WithinTolCase>);
+
+TEST(Tuple2f, IsNullWithinTolAndCleanToTol_InclusiveAndStrictSenses) {
+    // The double difference of the table case above is beyond the tolerance.
+    ASSERT_GT(1.0 + 0x1p-23 + 0x1p-26, static_cast<double>(1 + kUlp1));
+
+    EXPECT_EQ(1, ixTuple2f(0.25f, -0.25f).IsNullWithinTol(0.25f));
+    EXPECT_EQ(0, ixTuple2f(0, std::nextafter(0.25f, 1.0f)).IsNullWithinTol(0.25f));
+    EXPECT_EQ(0, ixTuple2f(kNaN, 0).IsNullWithinTol(1e30f));
+
+    ixTuple2f t(0.5f, -0.4f);
+    t.CleanToTol(0.5f);
+    EXPECT_TRUE(SameBits(t, 0.5f, 0.0f));
+    ixTuple2f u(-std::nextafter(0.5f, 0.0f), -0.0f);
+    u.CleanToTol(0.5f);
+    EXPECT_TRUE(SameBits(u, 0.0f, 0.0f));
+    ixTuple2f z(-0.0f, 1e-30f);
+    z.CleanToTol(0.0f);
+    EXPECT_TRUE(SameBits(z, -0.0f, 1e-30f)) << "zero tolerance clears nothing";
+}
+
+struct ColinearCase {
+    const char* name;
+    ixTuple2f a;
+    ixTuple2f b;
+    float tol;
+    long expected;
+};
+
+void PrintTo(const ColinearCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ColinearCase kColinearCases[] = {
+    {"SameDirection", {1, 0}, {2, 0}, 1e-6f, 1},
+    {"OppositeDiagonal", {1, 1}, {-3, -3}, 1e-6f, -1},
+    {"Perpendicular", {1, 0}, {0, 1}, 1e-6f, 0},
+    {"ZeroArgumentIsNaNCosine", {1, 0}, {0, 0}, 1e-6f, 0},
+    {"ParallelZeroTolIsStrict", {1, 0}, {2, 0}, 0.0f, 0},
+    // The float cosine of (1, 1) with itself is 1 + 2^-23, outside 1e-7f of 1;
+    // in double it is 1 - 2^-52, well inside.
+    {"CosineFormedInFloat", {1, 1}, {1, 1}, 1e-7f, 0},
+    // c = 1e-10f: 1 - c is 0.9999999999 in double (below tol 1, so 1) but
+    // rounds to 1 in float (not below, and nor is |-1 - c|, so 0).
+    {"DeviationFromOneInDouble", {1, 0}, {1e-10f, 1}, 1.0f, 1},
+    {"DeviationFromMinusOneInDouble", {1, 0}, {-1e-10f, 1}, 1.0f, -1},
+};
+
+class Tuple2fColinear : public ::testing::TestWithParam<ColinearCase> {};
+
+TEST_P(Tuple2fColinear, IsColinear_FloatCosineTestedInDouble) {
+    const ColinearCase& c = GetParam();
+    EXPECT_EQ(c.expected, c.a.IsColinear(c.b, c.tol));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tuple2f, Tuple2fColinear, ::testing::ValuesIn(kColinearCases),
+                         CaseName<ColinearCase>);
+
+TEST(Tuple2f, ColinearCases_FloatAndDoubleEvaluationDisagree) {
+    const float root2 = std::sqrt(2.0f);
+    ASSERT_EQ(1 + kUlp1, 2.0f / (root2 * root2));
+    ASSERT_LT(std::fabs(1.0 - 2.0 / (std::sqrt(2.0) * std::sqrt(2.0))), 1e-7);
+    ASSERT_EQ(1.0f, 1.0f - 1e-10f);
+}
+
+TEST(Tuple2f, ProtectedBlocks_FloatArithmeticAndTrueDivision) {
+    TupleProbe t(5, -3);
+    const ixTuple2f u(1, 2);
+    EXPECT_TRUE(SameBits(t.Add(u), 6, -1));
+    EXPECT_TRUE(SameBits(t.Sub(u), 4, -5));
+    EXPECT_TRUE(SameBits(t.Scale(0.5f), 2.5f, -1.5f));
+    ASSERT_NE(5.0f / 3.0f, 5.0f * (1.0f / 3.0f));
+    EXPECT_TRUE(SameBits(t.Div(3.0f), 5.0f / 3.0f, -1.0f));
+    EXPECT_TRUE(SameBits(t, 5, -3)) << "the non-assigning blocks change nothing";
+
+    t.AddToSelf(u);
+    EXPECT_TRUE(SameBits(t, 6, -1));
+    t.SubFromSelf(u);
+    EXPECT_TRUE(SameBits(t, 5, -3));
+    t.ScaleSelf(2.0f);
+    EXPECT_TRUE(SameBits(t, 10, -6));
+    t.set(5, -3);
+    t.DivSelf(3.0f);
+    EXPECT_TRUE(SameBits(t, 5.0f / 3.0f, -1.0f));
+}
+
+TEST(Tuple2f, ProtectedMul_HandsOutUnroundedDoubleSumsAndPointsAtRow2) {
+    ixMtx3d m(kDistinct);
+    const TupleProbe t(1, 10);
+    double rx = 0, ry = 0;
+    EXPECT_EQ(t.Mul(m, rx, ry), &m[2][0]);
+    EXPECT_EQ(rx, 1 * 2 + 10 * 7);
+    EXPECT_EQ(ry, 1 * 3 + 10 * 11);
+
+    // 0.1 * 1 + 0.2 * 1 stays the double sum, not its float rounding.
+    const double e[9] = {0.1, 0, 0, 0.2, 1, 0, 0, 0, 1};
+    const TupleProbe ones(1, 1);
+    ones.Mul(ixMtx3d(e), rx, ry);
+    EXPECT_EQ(0.1 + 0.2, rx);
+    ASSERT_NE(0.1 + 0.2, static_cast<double>(static_cast<float>(0.1 + 0.2)));
+}
+
+// ---------------------------------------------------------------------------
+// ixVec2f
+// ---------------------------------------------------------------------------
+
+TEST(Vec2f, Arithmetic_ComponentWiseAndCompoundFormsReturnSelf) {
+    ixVec2f a(1, 2);
+    const ixVec2f b(4, -5.5f);
+    EXPECT_TRUE(SameBits(a + b, 5, -3.5f));
+    EXPECT_TRUE(SameBits(a - b, -3, 7.5f));
+    EXPECT_TRUE(SameBits(a * 2.0f, 2, 4));
+    EXPECT_TRUE(SameBits(a / 4.0f, 0.25f, 0.5f));
+    EXPECT_TRUE(SameBits(a, 1, 2)) << "binary operators return new values";
+
+    EXPECT_EQ(&(a += b), &a);
+    EXPECT_TRUE(SameBits(a, 5, -3.5f));
+    EXPECT_EQ(&(a -= b), &a);
+    EXPECT_TRUE(SameBits(a, 1, 2));
+    EXPECT_EQ(&(a *= -2.0f), &a);
+    EXPECT_TRUE(SameBits(a, -2, -4));
+    EXPECT_EQ(&(a /= 8.0f), &a);
+    EXPECT_TRUE(SameBits(a, -0.25f, -0.5f));
+
+    ixVec2f five(5, -5);
+    EXPECT_TRUE(SameBits(five / 3.0f, 5.0f / 3.0f, -5.0f / 3.0f));
+    EXPECT_TRUE(SameBits(-ixVec2f(0.0f, -0.0f), -0.0f, 0.0f));
+}
+
+TEST(Vec2f, DotLengthAndLengthSq_InFloat) {
+    const ixVec2f a(3, -4);
+    EXPECT_EQ(5.0f, a.Length());
+    EXPECT_EQ(25.0f, a.LengthSq());
+    EXPECT_EQ(-5.0f, a.Dot(ixVec2f(1, 2)));
+
+    // (1 + 2^-23)^2 rounds to 1 + 2^-22 in float and cancels; in double
+    // 2^-46 remains.
+    const ixVec2f u(1 + kUlp1, 1);
+    const ixVec2f v(1 + kUlp1, -(1 + 2 * kUlp1));
+    const double d = 1 + 0x1p-23;
+    ASSERT_NE(0.0, d * d - (1 + 0x1p-22));
+    EXPECT_EQ(Bits(0.0f), Bits(u.Dot(v)));
+
+    // (1 + 2^-23)^2 + 2^-24: 1 + 2^-22 + 2^-24 ties to 1 + 2^-22 in float; the
+    // double sum lies above the tie and rounds to 0x1.000006p+0.
+    const ixVec2f w(1 + kUlp1, 0x1p-12f);
+    ASSERT_EQ(0x1.000006p+0f, static_cast<float>(d * d + 0x1p-24));
+    EXPECT_EQ(Bits(0x1.000004p+0f), Bits(w.LengthSq()));
+    // The float root of the float sum 1 + y^2 = 0x1.5851ecp+1 (y = 0x1.4ccccep+0) is
+    // 0x1.a3df08p+0; the root of the double sum rounds to 0x1.a3df0ap+0.
+    const float y = 0x1.4ccccep+0f;
+    ASSERT_EQ(0x1.a3df0ap+0f, static_cast<float>(std::sqrt(1.0 + static_cast<double>(y) * y)));
+    EXPECT_EQ(Bits(0x1.5851ecp+1f), Bits(ixVec2f(1, y).LengthSq()));
+    EXPECT_EQ(Bits(0x1.a3df08p+0f), Bits(ixVec2f(1, y).Length()));
+}
+
+struct NormalizeCase {
+    const char* name;
+    ixVec2f in;
+    float returned; // by NormalizeSelf
+    ixVec2f out;    // compared bit for bit
+};
+
+void PrintTo(const NormalizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const float kMicroF = 1e-6f; // 9.99999997e-7: below 1e-6 once widened
+const float kMicroFUp = std::nextafter(1e-6f, 1.0f);
+
+const NormalizeCase kNormalizeCases[] = {
+    {"ThreeFour", {3, 4}, 5.0f, {0.6f, 0.8f}},
+    // 5 * (1/L) is 0x1.6a09e8p-1 in float; 5 / L gives 0x1.6a09e6p-1.
+    {"FiveFiveMultipliesByFloatReciprocal",
+     {5, -5},
+     0x1.c48c6p+2f,
+     {0x1.6a09e8p-1f, -0x1.6a09e8p-1f}},
+    {"ShortVectorUnchanged", {1e-7f, 0}, 0.0f, {1e-7f, 0}},
+    {"FloatMicroIsBelowDoubleThreshold", {0, kMicroF}, 0.0f, {0, kMicroF}},
+    {"NextFloatAboveThresholdIsNormalised", {kMicroFUp, 0}, kMicroFUp, {1, 0}},
+};
+
+class Vec2fNormalize : public ::testing::TestWithParam<NormalizeCase> {};
+
+TEST_P(Vec2fNormalize, NormalizeAndNormalizeSelf_FloatReciprocalAndDoubleThreshold) {
+    const NormalizeCase& c = GetParam();
+    ixVec2f source = c.in;
+    EXPECT_TRUE(SameBits(source.Normalize(), c.out.x, c.out.y)) << "Normalize";
+    EXPECT_TRUE(SameBits(source, c.in.x, c.in.y)) << "Normalize changes nothing";
+
+    ixVec2f v = c.in;
+    EXPECT_EQ(Bits(c.returned), Bits(v.NormalizeSelf()));
+    EXPECT_TRUE(SameBits(v, c.out.x, c.out.y)) << "NormalizeSelf";
+}
+
+INSTANTIATE_TEST_SUITE_P(Vec2f, Vec2fNormalize, ::testing::ValuesIn(kNormalizeCases),
+                         CaseName<NormalizeCase>);
+
+TEST(Vec2f, NormalizeCases_FloatAndDoubleEvaluationDisagree) {
+    const float length = std::sqrt(50.0f);
+    ASSERT_NE(5.0f * (1.0f / length), 5.0f / length);
+    ASSERT_NE(5.0f * (1.0f / length), static_cast<float>(5.0 / std::sqrt(50.0)));
+    ASSERT_LT(static_cast<double>(kMicroF), 1e-6);
+    ASSERT_FALSE(kMicroF < 1e-6f);
+}
+
+struct AngleCase {
+    const char* name;
+    ixVec2f u;
+    ixVec2f v;
+    float angle;
+    float cosine;
+};
+
+void PrintTo(const AngleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const float kPiF = static_cast<float>(std::acos(-1.0));
+
+const AngleCase kAngleCases[] = {
+    {"PerpendicularIsFloatHalfPi", {1, 0}, {0, 2}, static_cast<float>(std::acos(0.0)), 0.0f},
+    {"OppositeIsFloatPi", {1, 0}, {-1, 0}, kPiF, -1.0f},
+    {"ZeroArgument", {1, 0}, {0, 0}, 0.0f, 0.0f},
+    // The float cosine of (1, 1) with itself is 1 + 2^-23: clamped for the
+    // angle, reported as computed by the cosine.
+    {"FloatCosineAboveOneClamped", {1, 1}, {1, 1}, 0.0f, 1 + kUlp1},
+    {"FloatCosineBelowMinusOneClamped", {1, 1}, {-1, -1}, kPiF, -1 - kUlp1},
+    // 1e-12f is below 1e-12 once widened, though not below the float 1e-12f.
+    {"FloatLengthProductBelowDoubleThreshold", {0, 1}, {0, -1e-12f}, 0.0f, 0.0f},
+    {"LengthProductAboveThreshold", {0, 1}, {0, -std::nextafter(1e-12f, 1.0f)}, kPiF, -1.0f},
+};
+
+class Vec2fAngle : public ::testing::TestWithParam<AngleCase> {};
+
+TEST_P(Vec2fAngle, AngleAndCosine_GuardedInDoubleAndAngleClamped) {
+    const AngleCase& c = GetParam();
+    EXPECT_EQ(Bits(c.angle), Bits(c.u.AngleBetween(c.v)));
+    EXPECT_EQ(Bits(c.cosine), Bits(c.u.CosineAngleBetween(c.v)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Vec2f, Vec2fAngle, ::testing::ValuesIn(kAngleCases), CaseName<AngleCase>);
+
+TEST(Vec2f, AngleBetween_FloatQuotientThenAcosInDoubleRoundedToFloat) {
+    ASSERT_LT(static_cast<double>(1e-12f), 1e-12);
+    ASSERT_GT(static_cast<double>(std::nextafter(1e-12f, 1.0f)), 1e-12);
+    // (1, 6) and (19, 1): the float cosine 0x1.ba665p-3 differs from the
+    // double one, and so does the angle taken from it.
+    const ixVec2f u(1, 6);
+    const ixVec2f v(19, 1);
+    const float c = 0x1.ba665p-3f;
+    const double exact = 25.0 / (std::sqrt(362.0) * std::sqrt(37.0));
+    const float angle = static_cast<float>(std::acos(static_cast<double>(c)));
+    ASSERT_NE(c, static_cast<float>(exact));
+    ASSERT_NE(angle, static_cast<float>(std::acos(exact)));
+    EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
+    EXPECT_EQ(Bits(angle), Bits(u.AngleBetween(v)));
+}
+
+TEST(Vec2f, IsPerp_StrictOnMagnitudeOfFloatDot) {
+    EXPECT_EQ(0, ixVec2f(1, 0).IsPerp(ixVec2f(0, 1), 0.0f));
+    EXPECT_EQ(1, ixVec2f(1, 0).IsPerp(ixVec2f(0, 1), 1e-9f));
+    EXPECT_EQ(0, ixVec2f(1, 0).IsPerp(ixVec2f(-0.5f, 1), 0.5f));
+    EXPECT_EQ(1, ixVec2f(1, 0).IsPerp(ixVec2f(-0.5f, 1), std::nextafter(0.5f, 1.0f)));
+    EXPECT_EQ(0, ixVec2f(kNaN, 0).IsPerp(ixVec2f(0, 1), 1e30f));
+    // The float dot product cancels to 0, where 2^-46 would remain in double.
+    EXPECT_EQ(1, ixVec2f(1 + kUlp1, 1).IsPerp(ixVec2f(1 + kUlp1, -(1 + 2 * kUlp1)), 1e-20f));
+}
+
+struct SameDirCase {
+    const char* name;
+    ixVec2f u;
+    ixVec2f v;
+    double tol;
+    int expected;
+};
+
+void PrintTo(const SameDirCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const SameDirCase kSameDirCases[] = {
+    {"Equal", {0.6f, 0.8f}, {0.6f, 0.8f}, 1e-6, 1},
+    {"OppositeUnitVectorsPass", {1, 0}, {-1, 0}, 1e-6, 1},
+    {"Perpendicular", {0, 1}, {1, 0}, 1e-6, 0},
+    {"EqualWithZeroTolFailsComponentStep", {1, 0}, {1, 0}, 0.0, 0},
+    {"SelfComponentSmallerByAnyAmount", {1, 0}, {1, 5}, 1e-6, 1},
+    {"SelfComponentLargerFails", {1, 5}, {1, 0}, 1e-6, 0},
+    {"DotDeviationBelowThreshold", {1, 0}, {1 - 16 * kHalfUlp, 0}, 1e-3, 1},
+    {"DotDeviationAboveThreshold", {1, 0}, {1 - 17 * kHalfUlp, 0}, 1e-3, 0},
+    // The magnitude difference 2^-20 against the double tol: one double ulp
+    // above passes, although tol rounded to float would equal it.
+    {"DoubleTolJustAboveFloatDifference", {1, 0x1p-20f}, {1, 0}, 0x1p-20 + 0x1p-72, 1},
+    {"DoubleTolEqualToDifference", {1, 0x1p-20f}, {1, 0}, 0x1p-20, 0},
+    // 1 - 1e-9f rounds to 1 in float (not below tol 1), though it is below
+    // in double: the difference is formed in float.
+    {"MagnitudeDifferenceFormedInFloat", {1, 1}, {1e-9f, 1}, 1.0, 0},
+};
+
+class Vec2fSameDir : public ::testing::TestWithParam<SameDirCase> {};
+
+TEST_P(Vec2fSameDir, SameDir_AbsDotNearOneAndFloatMagnitudeDifferencesBelowTol) {
+    const SameDirCase& c = GetParam();
+    ixVec2f u = c.u;
+    EXPECT_EQ(c.expected, u.SameDir(c.v, c.tol));
+}
+
+INSTANTIATE_TEST_SUITE_P(Vec2f, Vec2fSameDir, ::testing::ValuesIn(kSameDirCases),
+                         CaseName<SameDirCase>);
+
+TEST(Vec2f, MatrixProduct_Uses2x2BlockSumsInDoubleAndRoundsOnce) {
+    ixMtx3d m(kDistinct);
+    ixVec2f v(1, 10);
+    EXPECT_TRUE(SameBits(v * m, 1 * 2 + 10 * 7, 1 * 3 + 10 * 11));
+    EXPECT_TRUE(SameBits(v, 1, 10));
+    EXPECT_EQ(&(v *= m), &v);
+    EXPECT_TRUE(SameBits(v, 1 * 2 + 10 * 7, 1 * 3 + 10 * 11));
+
+    // x' = 1 * 1 + 1 * (2^-24 + 2^-50) rounds up to 1 + 2^-23 from double;
+    // from the float-rounded element it would tie back to 1. The translation
+    // row has no effect on vectors.
+    ASSERT_EQ(1.0f, 1.0f + static_cast<float>(0x1p-24 + 0x1p-50));
+    const double e[9] = {1, 0, 0, 0x1p-24 + 0x1p-50, 1, 0, 5, 6, 1};
+    ixVec2f ones(1, 1);
+    EXPECT_TRUE(SameBits(ones * ixMtx3d(e), 1 + kUlp1, 1));
+}
+
+// ---------------------------------------------------------------------------
+// ixCoord2f
+// ---------------------------------------------------------------------------
+
+TEST(Coord2f, DistanceAlongDirection_FloatNormalisedDirectionScaledInFloat) {
+    EXPECT_TRUE(SameBits(ixCoord2f(2, ixVec2f(0, 10)), 0, 2));
+    ASSERT_NE(0x1.c48c62p+2f, static_cast<float>(5.0 / std::sqrt(50.0) * 10.0));
+    EXPECT_TRUE(SameBits(ixCoord2f(10, ixVec2f(5, 5)), 0x1.c48c62p+2f, 0x1.c48c62p+2f));
+    EXPECT_TRUE(SameBits(ixCoord2f(2, ixVec2f(1e-7f, 0)), 2e-7f, 0));
+    const ixVec2f dir(3, 4);
+    EXPECT_TRUE(SameBits(ixCoord2f(-5, dir), -3, -4));
+    EXPECT_TRUE(SameBits(dir, 3, 4)) << "the direction is only read";
+}
+
+TEST(Coord2f, Arithmetic_PointVectorAlgebra) {
+    ixCoord2f p(1, 2);
+    ixCoord2f q(4, 6);
+    const ixVec2f v(0.5f, -1);
+    EXPECT_TRUE(SameBits(p + v, 1.5f, 1));
+    EXPECT_TRUE(SameBits(p - v, 0.5f, 3));
+    EXPECT_TRUE(SameBits(q - p, 3, 4));
+    EXPECT_TRUE(SameBits(p, 1, 2)) << "binary operators return new values";
+    EXPECT_EQ(&(p += v), &p);
+    EXPECT_TRUE(SameBits(p, 1.5f, 1));
+    EXPECT_EQ(&(p -= v), &p);
+    EXPECT_TRUE(SameBits(p, 1, 2));
+}
+
+TEST(Coord2f, MatrixProduct_AddsTranslationIgnoresColumn2AndRoundsOnce) {
+    ixMtx3d m(kDistinct);
+    ixCoord2f p(1, 10);
+    EXPECT_TRUE(SameBits(p * m, 1 * 2 + 10 * 7 + 17, 1 * 3 + 10 * 11 + 19));
+    EXPECT_EQ(&(p *= m), &p);
+    EXPECT_TRUE(SameBits(p, 1 * 2 + 10 * 7 + 17, 1 * 3 + 10 * 11 + 19));
+
+    // A translation by (0.1, 0.2): the float roundings of the double sums.
+    const double t[9] = {1, 0, 0, 0, 1, 0, 0.1, 0.2, 1};
+    EXPECT_TRUE(SameBits(ixCoord2f(1, 2) * ixMtx3d(t), static_cast<float>(1.0 + 0.1),
+                         static_cast<float>(2.0 + 0.2)));
+
+    // x' = 1 * 1 + 1 * 2^-24 + 2^-50: the translation joins the double sum
+    // before the single rounding; rounding the 2x2 part first (a tie) gives 1.
+    const double e[9] = {1, 0, 0, 0x1p-24, 1, 0, 0x1p-50, 0, 1};
+    ixCoord2f ones(1, 1);
+    EXPECT_TRUE(SameBits(ones * ixMtx3d(e), 1 + kUlp1, 1));
+    ones *= ixMtx3d(e);
+    EXPECT_TRUE(SameBits(ones, 1 + kUlp1, 1));
+}
+
+struct MulNormalizeCase {
+    const char* name;
+    double col2[3]; // m02, m12, m22; the rest translates by (4, 0)
+    bool divided;
+};
+
+void PrintTo(const MulNormalizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const MulNormalizeCase kMulNormalizeCases[] = {
+    {"WFourQuarters", {0, 0, 4}, true},
+    {"WFromAllThreeTerms", {1, 1, -1}, true}, // 1*1 + 2*1 - 1 for (1, 2)
+    {"WZeroUndivided", {0, 0, 0}, false},
+    {"WExactlyThresholdTestedBeforeRounding", {0, 0, 1e-6}, true},
+    {"WJustBelowThresholdUndivided", {0, 0, -std::nextafter(1e-6, 0.0)}, false},
+    // 9.9e-7 in double; 17 * 2^-24 = 1.01e-6 from float-rounded terms.
+    {"WSummedInDouble", {1, 0, -(1 - 0.99e-6)}, false},
+    // Rounds to 1f: the product is unchanged (a double division would take
+    // y = 2 down to 0x1.fffffep+0).
+    {"WRoundedToFloatForTheDivision", {0, 0, 1 + 0x1p-25 + 0x1p-30}, true},
+};
+
+class Coord2fMulNormalize : public ::testing::TestWithParam<MulNormalizeCase> {};
+
+TEST_P(Coord2fMulNormalize, MulNormalize_DoubleWTestedThenFloatDivision) {
+    const MulNormalizeCase& c = GetParam();
+    const double e[9] = {1, 0, c.col2[0], //
+                         0, 1, c.col2[1], //
+                         4, 0, c.col2[2]};
+    ixMtx3d m(e);
+    ixCoord2f p(1, 2);
+    const ixCoord2f r = p.MulNormalize(m);
+    if (c.divided) {
+        const float wf = static_cast<float>(1 * c.col2[0] + 2 * c.col2[1] + c.col2[2]);
+        EXPECT_TRUE(SameBits(r, 5.0f / wf, 2.0f / wf));
+    } else {
+        EXPECT_TRUE(SameBits(r, 5, 2));
+    }
+    EXPECT_TRUE(SameBits(p, 1, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Coord2f, Coord2fMulNormalize, ::testing::ValuesIn(kMulNormalizeCases),
+                         CaseName<MulNormalizeCase>);
+
+TEST(Coord2f, MulNormalizeCases_FloatAndDoubleEvaluationDisagree) {
+    ASSERT_LT(static_cast<double>(1e-6f), 1e-6);
+    const double m22 = -(1 - 0.99e-6);
+    ASSERT_LT(1.0 + m22, 1e-6);
+    ASSERT_GE(static_cast<double>(1.0f + static_cast<float>(m22)), 1e-6);
+    const double w = 1 + 0x1p-25 + 0x1p-30;
+    ASSERT_EQ(1.0f, static_cast<float>(w));
+    ASSERT_NE(2.0f, static_cast<float>(2.0 / w));
+}
+
+// ---------------------------------------------------------------------------
+// Randomised properties
+// ---------------------------------------------------------------------------
+
+TEST(Vec2fProperty, RandomMatrixProducts_AreTheFloatRoundingOfTheDoubleSums) {
+    const std::uint64_t seed = 0x6b6f7276656c3266ull;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> element(-10.0, 10.0);
+    std::uniform_real_distribution<float> coord(-100.0f, 100.0f);
+
+    for (int i = 0; i < 1000; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        double e[9];
+        for (double& d : e) {
+            d = element(rng);
+        }
+        if (i % 2 == 1) { // affine column 2 for half of them
+            e[2] = e[5] = 0.0;
+            e[8] = 1.0;
+        }
+        const ixMtx3d m(e);
+        const float x = coord(rng), y = coord(rng);
+        const double a = x, b = y;
+        const double sx = a * e[0] + b * e[3];
+        const double sy = a * e[1] + b * e[4];
+
+        ixVec2f v(x, y);
+        EXPECT_TRUE(SameBits(v * m, static_cast<float>(sx), static_cast<float>(sy)));
+
+        const float px = static_cast<float>(sx + e[6]);
+        const float py = static_cast<float>(sy + e[7]);
+        ixCoord2f p(x, y);
+        EXPECT_TRUE(SameBits(p * m, px, py));
+
+        const double w = a * e[2] + b * e[5] + e[8];
+        const ixCoord2f n = p.MulNormalize(m);
+        if (std::fabs(w) < 1e-6) {
+            EXPECT_TRUE(SameBits(n, px, py));
+        } else {
+            const float wf = static_cast<float>(w);
+            EXPECT_TRUE(SameBits(n, px / wf, py / wf));
+        }
+    }
+}
+
+} // namespace
