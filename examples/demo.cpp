@@ -1,8 +1,10 @@
 // A short walk through typical calls of the library: a local frame, a point
-// carried into it and back, a rotation about an axis through a point, and an
-// alignment of one direction onto another.
+// carried into it and back, a rotation about an axis through a point, an
+// alignment of one direction onto another, a planar rotation about a point,
+// and a rotation carried through a quaternion and back.
 #include <korvel/korvel.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -63,11 +65,43 @@ void Alignment() {
     std::printf("  orthonormal: %d, mirrored: %d\n", align.IsOrthonormal(), align.IsMirrored());
 }
 
+void PlanarRotation() {
+    std::printf("\nPlanar rotation by 90 degrees about (1, 2)\n");
+    ixCoord2d centre(1, 2);
+    const ixMtx3d turn(centre, korvel::Pi() / 2);
+    ixCoord2d p(3, 2);
+    const ixCoord2d q = p * turn;
+    std::printf("  (%.6g, %.6g) turns to (%.6g, %.6g); the centre stays at (%.6g, %.6g)\n", p.x,
+                p.y, q.x, q.y, (centre * turn).x, (centre * turn).y);
+    std::printf("  mirrored: %d, orthonormal: %d (its translation row is not zero)\n",
+                turn.IsMirrored(), turn.IsOrthonormal());
+    ixCoord3d lifted = ixCoord3d(p) * turn.Promote4D();
+    Print("promoted to space, (3, 2, 0) goes to", lifted);
+}
+
+void QuaternionRoundTrip() {
+    std::printf("\nRotation by 2 radians about (1, 2, 2) through a quaternion and back\n");
+    ixMtx4d rotation(ixCoord3d(0, 0, 0), ixVec3d(1, 2, 2), 2.0);
+    ixVec4d q;
+    EyeMatToQuat(rotation, &q);
+    std::printf("  quaternion (x, y, z, w)            (%.6g, %.6g, %.6g, %.6g)\n", q.x, q.y, q.z,
+                q.w);
+    std::printf("  axis (1, 2, 2)/3 * sin(1), cos(1) = (%.6g, %.6g, %.6g, %.6g)\n",
+                std::sin(1.0) / 3, 2 * std::sin(1.0) / 3, 2 * std::sin(1.0) / 3, std::cos(1.0));
+    ixMtx4d back;
+    EyeQuatToMat(q, &back);
+    Print("matrix rebuilt from the quaternion", back);
+    std::printf("  equal to the original within 1e-15: %d\n",
+                back.IsEqualWithinTol(rotation, 1e-15));
+}
+
 } // namespace
 
 int main() {
     Frame();
     Rotation();
     Alignment();
+    PlanarRotation();
+    QuaternionRoundTrip();
     return 0;
 }
