@@ -6,6 +6,8 @@
 // sites.
 #pragma once
 
+#include "vector/tuple_rules.h"
+
 #include <cmath>
 
 namespace korvel::detail {
@@ -23,23 +25,14 @@ constexpr float Narrow(double d) {
 // The angle of a single-precision cosine: widened, clamped to [-1, 1] so that
 // rounding never yields NaN, acos taken in double, rounded to float.
 inline float AngleFromCosine(float cosine) {
-    const double c = Widen(cosine);
-    return Narrow(std::acos(c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c)));
+    return Narrow(ClampedAcos(Widen(cosine)));
 }
 
 // The collinearity verdict of a single-precision cosine, tested in double:
 // 1 when tol > |1 - c|, else -1 when tol > |-1 - c|, else 0 (strict). A NaN
 // cosine fails both tests.
 inline long ColinearFromCosine(float cosine, float tol) {
-    const double c = Widen(cosine);
-    const double t = Widen(tol);
-    if (t > std::fabs(1.0 - c)) {
-        return 1;
-    }
-    if (t > std::fabs(-1.0 - c)) {
-        return -1;
-    }
-    return 0;
+    return ColinearFromCosine(Widen(cosine), Widen(tol));
 }
 
 // Replaces c by +0 when its magnitude is strictly below tol (the float values

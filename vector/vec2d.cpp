@@ -3,22 +3,17 @@
 #include <korvel/vec2d.h>
 #include <korvel/vec3d.h>
 
+#include "vector/tuple_rules.h"
+
 #include <cmath>
 #include <cstdint>
 
+using korvel::detail::ClampedAcos;
+using korvel::detail::CleanComponent;
+using korvel::detail::ColinearFromCosine;
+using korvel::detail::DegenerateLengths;
+
 namespace {
-
-// Replaces c by +0 when its magnitude is strictly below tol.
-void CleanComponent(double& c, double tol) {
-    if (std::fabs(c) < tol) {
-        c = 0.0;
-    }
-}
-
-// The product of two lengths below which an angle is degenerate (strict).
-bool DegenerateLengths(double lengths) {
-    return std::fabs(lengths) < 1e-12;
-}
 
 // Truncation toward zero to a 32-bit signed integer. Outside the range (and
 // for NaN) the host's hardware conversion yields the "integer indefinite"
@@ -91,14 +86,7 @@ int ixTuple2d::IsNullWithinTol(float tol) const {
 long ixTuple2d::IsColinear(const ixTuple2d& t, double tol) const {
     const double dot = x * t.x + y * t.y;
     const double lengths = std::sqrt(x * x + y * y) * std::sqrt(t.x * t.x + t.y * t.y);
-    const double c = dot / lengths; // NaN for a zero tuple: every test below fails
-    if (tol > std::fabs(1.0 - c)) {
-        return 1;
-    }
-    if (tol > std::fabs(-1.0 - c)) {
-        return -1;
-    }
-    return 0;
+    return ColinearFromCosine(dot / lengths, tol); // NaN for a zero tuple: 0
 }
 
 void ixTuple2d::CleanToTol(double tol) {
@@ -258,7 +246,7 @@ double ixVec2d::AngleBetween(const ixVec2d& v) const {
         return 0.0;
     }
     const double c = Dot(v) / lengths;
-    return std::acos(c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c));
+    return ClampedAcos(c);
 }
 
 int ixVec2d::IsPerp(const ixVec2d& v, double tol) const {

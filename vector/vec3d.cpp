@@ -1,23 +1,14 @@
 #include <korvel/mtx4d.h>
 #include <korvel/vec3d.h>
 
+#include "vector/tuple_rules.h"
+
 #include <cmath>
 
-namespace {
-
-// Replaces c by +0 when its magnitude is strictly below tol.
-void CleanComponent(double& c, double tol) {
-    if (std::fabs(c) < tol) {
-        c = 0.0;
-    }
-}
-
-// The product of two lengths below which an angle is degenerate (strict).
-bool DegenerateLengths(double lengths) {
-    return std::fabs(lengths) < 1e-12;
-}
-
-} // namespace
+using korvel::detail::ClampedAcos;
+using korvel::detail::CleanComponent;
+using korvel::detail::ColinearFromCosine;
+using korvel::detail::DegenerateLengths;
 
 // ---------------------------------------------------------------- ixTuple3d
 
@@ -59,14 +50,7 @@ long ixTuple3d::IsColinear(const ixTuple3d& t, double tol) const {
     const double dot = x * t.x + y * t.y + z * t.z;
     const double lengths =
         std::sqrt(x * x + y * y + z * z) * std::sqrt(t.x * t.x + t.y * t.y + t.z * t.z);
-    const double c = dot / lengths; // NaN for a zero tuple: every test below fails
-    if (tol > std::fabs(1.0 - c)) {
-        return 1;
-    }
-    if (tol > std::fabs(-1.0 - c)) {
-        return -1;
-    }
-    return 0;
+    return ColinearFromCosine(dot / lengths, tol); // NaN for a zero tuple: 0
 }
 
 void ixTuple3d::CleanToTol(double tol) {
@@ -215,7 +199,7 @@ double ixVec3d::AngleBetween(const ixVec3d& v) const {
         return 0.0;
     }
     const double c = Dot(v) / lengths;
-    return std::acos(c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c));
+    return ClampedAcos(c);
 }
 
 int ixVec3d::IsPerp(const ixVec3d& v, double tol) const {

@@ -1,16 +1,13 @@
 #include <korvel/mtx4d.h>
 #include <korvel/vec4d.h>
 
+#include "vector/tuple_rules.h"
+
 #include <cmath>
 
-namespace {
-
-// The product of two lengths below which an angle is degenerate (strict).
-bool DegenerateLengths(double lengths) {
-    return std::fabs(lengths) < 1e-12;
-}
-
-} // namespace
+using korvel::detail::ClampedAcos;
+using korvel::detail::ColinearFromCosine;
+using korvel::detail::DegenerateLengths;
 
 ixVec4d::ixVec4d(const double* p) : x(p[0]), y(p[1]), z(p[2]), w(p[3]) {}
 
@@ -130,18 +127,11 @@ double ixVec4d::AngleBetween(const ixVec4d& v) const {
         return 0.0;
     }
     const double c = Dot(v) / lengths;
-    return std::acos(c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c));
+    return ClampedAcos(c);
 }
 
 long ixVec4d::IsColinear(const ixVec4d& v, double tol) const {
-    const double c = Dot(v) / (Length() * v.Length()); // NaN for a zero vector
-    if (tol > std::fabs(1.0 - c)) {
-        return 1;
-    }
-    if (tol > std::fabs(-1.0 - c)) {
-        return -1;
-    }
-    return 0;
+    return ColinearFromCosine(Dot(v) / (Length() * v.Length()), tol); // NaN for a zero vector: 0
 }
 
 int ixVec4d::IsEqualWithinTol(const ixVec4d& v, double tol) const {
