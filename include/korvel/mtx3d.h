@@ -19,7 +19,8 @@
 // Where it differs from its 4x4 twin: the scale constructor scales by s
 // itself, Adjoint and Determinant report 0 below 1e-6, Invert has no rescale
 // path, and scaling is a pair. Row and column indices are not validated;
-// valid values are 0 to 2.
+// valid values are 0 to 2. The one-argument constructors are explicit, as
+// for the 4x4 matrix.
 #pragma once
 
 #include <korvel/export.h>
@@ -34,9 +35,9 @@ public:
     ixMtx3d();
     ixMtx3d(const ixMtx3d&) = default;
     /// Nine values in storage order (row by row).
-    ixMtx3d(const double* p);
+    explicit ixMtx3d(const double* p);
     /// Scale by s itself: diagonal (s, s, 1).
-    ixMtx3d(double s);
+    explicit ixMtx3d(double s);
     /// Rotation by angle a (radians, counter-clockwise) about the point c:
     /// rows (cos a, sin a, 0), (-sin a, cos a, 0) and
     /// ((1 - cos a) cx + sin a cy, (1 - cos a) cy - sin a cx, 1).

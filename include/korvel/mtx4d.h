@@ -20,7 +20,10 @@
 //
 // Several members that change nothing are deliberately not const: the
 // signatures are the library's binary interface. Row and column indices are
-// not validated; valid values are 0 to 3.
+// not validated; valid values are 0 to 3. The one-argument constructors are
+// explicit, so that a number, a vector or an array never turns into a matrix
+// unnoticed (a float point has no product with a number: p * 2.0f would
+// otherwise scale p by 1/2).
 #pragma once
 
 #include <korvel/export.h>
@@ -35,15 +38,15 @@ public:
     ixMtx4d();
     ixMtx4d(const ixMtx4d&) = default;
     /// Sixteen values in storage order (row by row).
-    constexpr ixMtx4d(const double* p)
+    constexpr explicit ixMtx4d(const double* p)
         : m{{p[0], p[1], p[2], p[3]},
             {p[4], p[5], p[6], p[7]},
             {p[8], p[9], p[10], p[11]},
             {p[12], p[13], p[14], p[15]}} {}
     /// Uniform scale by the reciprocal of s: diagonal (1/s, 1/s, 1/s, 1).
-    ixMtx4d(double s);
+    explicit ixMtx4d(double s);
     /// Translation by t: identity with row 3 = (t, 1).
-    ixMtx4d(const ixVec3d& t);
+    explicit ixMtx4d(const ixVec3d& t);
     /// Local frame: rows X = xd normalised, Y = yd normalised, Z = X x Y (not
     /// renormalised; Y is not made perpendicular to X), row 3 = (o, 1). Maps
     /// local (a, b, c) to o + aX + bY + cZ. Directions shorter than 1e-6 stay
