@@ -2,6 +2,16 @@
 
 #include <cmath>
 
+namespace {
+
+// Rows and columns 0 to 2; any other index selects 2, so that a caller's
+// invalid index never reaches memory outside the matrix.
+long Index(long i) {
+    return i >= 0 && i < 3 ? i : 2;
+}
+
+} // namespace
+
 // ------------------------------------------------------------- construction
 
 ixMtx3d::ixMtx3d() : m{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}} {}
@@ -37,11 +47,11 @@ int ixMtx3d::operator==(const ixMtx3d& b) const {
 }
 
 double* ixMtx3d::operator[](long r) {
-    return m[r];
+    return m[Index(r)];
 }
 
 const double* ixMtx3d::operator[](long r) const {
-    return m[r];
+    return m[Index(r)];
 }
 
 // ---------------------------------------------------------------- products
@@ -177,21 +187,25 @@ ixMtx4d ixMtx3d::Promote4D() const {
 }
 
 ixVec2d ixMtx3d::get_row(long r) const {
-    return ixVec2d(m[r][0], m[r][1]);
+    const double* row = m[Index(r)];
+    return ixVec2d(row[0], row[1]);
 }
 
 void ixMtx3d::set_row(long r, const ixVec2d& v) {
-    m[r][0] = v.x;
-    m[r][1] = v.y;
+    double* row = m[Index(r)];
+    row[0] = v.x;
+    row[1] = v.y;
 }
 
 ixVec2d ixMtx3d::get_column(long c) const {
-    return ixVec2d(m[0][c], m[1][c]);
+    const long k = Index(c);
+    return ixVec2d(m[0][k], m[1][k]);
 }
 
 void ixMtx3d::set_column(long c, const ixVec2d& v) {
-    m[0][c] = v.x;
-    m[1][c] = v.y;
+    const long k = Index(c);
+    m[0][k] = v.x;
+    m[1][k] = v.y;
 }
 
 ixVec2d ixMtx3d::translation() const {

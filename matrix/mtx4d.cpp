@@ -11,6 +11,12 @@ ixMtx4d Translation(double x, double y, double z) {
     return ixMtx4d(ixVec3d(x, y, z));
 }
 
+// Rows and columns 0 to 3; any other index selects 3, so that a caller's
+// invalid index never reaches memory outside the matrix.
+long Index(long i) {
+    return i >= 0 && i < 4 ? i : 3;
+}
+
 double Clamp(double c, double lo, double hi) {
     return c < lo ? lo : (c > hi ? hi : c);
 }
@@ -106,11 +112,11 @@ int ixMtx4d::operator==(const ixMtx4d& b) const {
 }
 
 double* ixMtx4d::operator[](long r) {
-    return m[r];
+    return m[Index(r)];
 }
 
 const double* ixMtx4d::operator[](long r) const {
-    return m[r];
+    return m[Index(r)];
 }
 
 void ixMtx4d::GetData(double (*const out)[4]) const {
@@ -307,23 +313,27 @@ void ixMtx4d::MakeDefault() {
 }
 
 ixVec3d ixMtx4d::get_row(long r) const {
-    return ixVec3d(m[r][0], m[r][1], m[r][2]);
+    const double* row = m[Index(r)];
+    return ixVec3d(row[0], row[1], row[2]);
 }
 
 void ixMtx4d::set_row(long r, const ixVec3d& v) {
-    m[r][0] = v.x;
-    m[r][1] = v.y;
-    m[r][2] = v.z;
+    double* row = m[Index(r)];
+    row[0] = v.x;
+    row[1] = v.y;
+    row[2] = v.z;
 }
 
 ixVec3d ixMtx4d::get_column(long c) const {
-    return ixVec3d(m[0][c], m[1][c], m[2][c]);
+    const long k = Index(c);
+    return ixVec3d(m[0][k], m[1][k], m[2][k]);
 }
 
 void ixMtx4d::set_column(long c, const ixVec3d& v) {
-    m[0][c] = v.x;
-    m[1][c] = v.y;
-    m[2][c] = v.z;
+    const long k = Index(c);
+    m[0][k] = v.x;
+    m[1][k] = v.y;
+    m[2][k] = v.z;
 }
 
 ixVec3d ixMtx4d::diagonal() const {

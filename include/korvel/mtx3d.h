@@ -19,7 +19,8 @@
 // Where it differs from its 4x4 twin: the scale constructor scales by s
 // itself, Adjoint and Determinant report 0 below 1e-6, Invert has no rescale
 // path, and scaling is a pair. Row and column indices are not validated;
-// valid values are 0 to 2. The one-argument constructors are explicit, as
+// valid values are 0 to 2, and any other index selects row or column 2,
+// never memory outside the matrix. The one-argument constructors are explicit, as
 // for the 4x4 matrix.
 #pragma once
 

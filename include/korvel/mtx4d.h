@@ -20,7 +20,9 @@
 //
 // Several members that change nothing are deliberately not const: the
 // signatures are the library's binary interface. Row and column indices are
-// not validated; valid values are 0 to 3. The one-argument constructors are
+// not validated; valid values are 0 to 3, and any other index selects row or
+// column 3, never memory outside the matrix (a column index applied to the
+// pointer operator[] returns is the caller's own arithmetic). The one-argument constructors are
 // explicit, so that a number, a vector or an array never turns into a matrix
 // unnoticed (a float point has no product with a number: p * 2.0f would
 // otherwise scale p by 1/2).

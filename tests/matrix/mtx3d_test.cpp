@@ -376,6 +376,24 @@ TEST(Mtx3d, Accessors_TouchOnlyTheirElements) {
     EXPECT_TRUE(MatrixIs(m, Rows(4, -2, -5, 7, 4, -13, 0.5, 0.25, 23)));
 }
 
+TEST(Mtx3d, InvalidRowOrColumnIndex_SelectsTheLastOneNeverOutsideTheMatrix) {
+    const long invalid[] = {3, -1, 1000000, -1000000};
+    for (long i : invalid) {
+        EXPECT_EQ(kDistinct[2], kDistinct[i]) << i;
+        EXPECT_EQ(1, kDistinct.get_row(i) == kDistinct.get_row(2)) << i;
+        EXPECT_EQ(1, kDistinct.get_column(i) == kDistinct.get_column(2)) << i;
+
+        ixMtx3d rows = kDistinct, lastRow = kDistinct;
+        rows.set_row(i, ixVec2d(-1, -2));
+        lastRow.set_row(2, ixVec2d(-1, -2));
+        EXPECT_TRUE(MatrixIs(rows, lastRow)) << i;
+        ixMtx3d columns = kDistinct, lastColumn = kDistinct;
+        columns.set_column(i, ixVec2d(-1, -2));
+        lastColumn.set_column(2, ixVec2d(-1, -2));
+        EXPECT_TRUE(MatrixIs(columns, lastColumn)) << i;
+    }
+}
+
 TEST(Mtx3dProperty, RandomInvertibleMatrices_InverseTimesMatrixIsIdentity) {
     std::mt19937 gen(9090);
     std::uniform_real_distribution<double> d(-10, 10);

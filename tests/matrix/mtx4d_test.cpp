@@ -787,6 +787,26 @@ TEST(Mtx4d, RowColumnDiagonalTranslationAccessors_TouchOnlyTheirElements) {
     EXPECT_TRUE(MatIs(m, want)) << "m33 and everything else unchanged";
 }
 
+TEST(Mtx4d, InvalidRowOrColumnIndex_SelectsTheLastOneNeverOutsideTheMatrix) {
+    const ixMtx4d base = Mat(kDistinct);
+    const long invalid[] = {4, -1, 1000000, -1000000};
+    for (long i : invalid) {
+        SCOPED_TRACE("index " + std::to_string(i));
+        EXPECT_EQ(base[3], base[i]);
+        EXPECT_TRUE(Near(base.get_row(i), base.get_row(3), 0));
+        EXPECT_TRUE(Near(base.get_column(i), base.get_column(3), 0));
+
+        ixMtx4d rows = base, lastRow = base;
+        rows.set_row(i, ixVec3d(-1, -2, -3));
+        lastRow.set_row(3, ixVec3d(-1, -2, -3));
+        EXPECT_EQ(1, rows == lastRow);
+        ixMtx4d columns = base, lastColumn = base;
+        columns.set_column(i, ixVec3d(-1, -2, -3));
+        lastColumn.set_column(3, ixVec3d(-1, -2, -3));
+        EXPECT_EQ(1, columns == lastColumn);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Scale and axes decomposition
 // ---------------------------------------------------------------------------
