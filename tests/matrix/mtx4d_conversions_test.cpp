@@ -14,6 +14,7 @@
 #include <korvel/vec4d.h>
 
 #include "case_name.h"
+#include "matrix/mtx4d_asserts.h"
 
 #include <gtest/gtest.h>
 
@@ -30,63 +31,22 @@
 
 namespace {
 
-using Elems = std::array<double, 16>; // row by row
-using Block = std::array<double, 9>;  // upper-left 3x3, row by row
+using Block = std::array<double, 9>; // upper-left 3x3, row by row
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ixMtx4d Mat(const Elems& e) {
-    return ixMtx4d(e.data());
-}
-
-Elems Get(const ixMtx4d& m) {
-    Elems e{};
-    for (long r = 0; r < 4; ++r) {
-        for (long c = 0; c < 4; ++c) {
-            e[static_cast<std::size_t>(4 * r + c)] = m[r][c];
-        }
-    }
-    return e;
-}
-
-std::string Show(const ixMtx4d& m) {
-    std::ostringstream os;
-    os.precision(17);
-    for (long r = 0; r < 4; ++r) {
-        os << "\n  [" << m[r][0] << ", " << m[r][1] << ", " << m[r][2] << ", " << m[r][3] << "]";
-    }
-    return os.str();
-}
-
-std::string Show(const ixVec4d& q) {
+std::string ShowQuat(const ixVec4d& q) {
     std::ostringstream os;
     os.precision(17);
     os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
     return os.str();
 }
 
-// Bit-for-bit equality of all sixteen elements (NaNs and signed zeros
-// included), for "unchanged" checks.
-::testing::AssertionResult SameBits(const ixMtx4d& a, const ixMtx4d& b) {
-    if (std::memcmp(&a, &b, sizeof a) == 0) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "got" << Show(a) << "\nwant" << Show(b);
-}
-
-// Exact numeric equality of all sixteen elements.
-::testing::AssertionResult MatIs(const ixMtx4d& m, const Elems& want) {
-    if (Get(m) == want) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "got" << Show(m) << "\nwant" << Show(Mat(want));
-}
-
 ::testing::AssertionResult QuatIs(const ixVec4d& q, const ixVec4d& want) {
     if (q.x == want.x && q.y == want.y && q.z == want.z && q.w == want.w) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got " << Show(q) << ", want " << Show(want);
+    return ::testing::AssertionFailure() << "got " << ShowQuat(q) << ", want " << ShowQuat(want);
 }
 
 // q or -q (the same rotation) within tol on every component.
@@ -96,7 +56,7 @@ std::string Show(const ixVec4d& q) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << "got " << Show(q) << ", want +/-" << Show(want) << " within " << tol;
+           << "got " << ShowQuat(q) << ", want +/-" << ShowQuat(want) << " within " << tol;
 }
 
 // The block with row 3 and column 3 all NaN: any read of them would poison
