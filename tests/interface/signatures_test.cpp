@@ -31,6 +31,8 @@
 #include <korvel/vec4d.h>
 #include <korvel/win_types.h>
 
+#include "interface/pins.h"
+
 #include <gtest/gtest.h>
 
 #include <type_traits>
@@ -41,26 +43,7 @@ namespace {
 // ---------------------------------------------------------------------------
 // Helpers
 
-// Pinned<T, &C::m> names C::m as a value of type T; it fails to compile
-// unless C declares an overload of m of exactly that type.
-template <class T, T>
-struct Pinned : std::true_type {};
-
-#define PIN(type, member) static_assert(Pinned<type, member>::value, #member)
-
-// C is constructible from exactly these argument types.
-#define CONSTRUCTS(C, ...)                                                                         \
-    static_assert(std::is_constructible<C, __VA_ARGS__>::value, #C "(" #__VA_ARGS__ ")")
-#define DOES_NOT_CONSTRUCT(C, ...)                                                                 \
-    static_assert(!std::is_constructible<C, __VA_ARGS__>::value, "no " #C "(" #__VA_ARGS__ ")")
-
-// An argument that reaches a constructor only through a parameter of type T
-// (or a reference to it): one user-defined conversion is allowed, so it never
-// takes a second step through a tuple's converting constructor.
-template <class T>
-struct ConvertsTo {
-    operator T() const;
-};
+using korvel_pins::ConvertsTo;
 
 // Detection of an expression that must NOT be valid for class C.
 template <class Void, template <class> class Op, class C>
@@ -782,10 +765,6 @@ PIN(void (*)(ixVec4d&, ixMtx4d*), &EyeQuatToMat);
 PIN(void (*)(ixMtx4d*, double, ixMtx4d*), &KernelToSysTransConversion);
 PIN(void (*)(ixMtx4d*, double, ixMtx4d*), &SysToKernelTransConversion);
 PIN(void (*)(ixMtx4d*), &DeleteiMtx4d);
-
-#undef PIN
-#undef CONSTRUCTS
-#undef DOES_NOT_CONSTRUCT
 
 // Everything above is checked while this file compiles; the test only gives
 // the program something to run.
