@@ -3,30 +3,16 @@
 #include <korvel/vec2d.h>
 #include <korvel/vec3d.h>
 
+#include "vector/integer_rules.h"
 #include "vector/tuple_rules.h"
 
 #include <cmath>
-#include <cstdint>
 
 using korvel::detail::ClampedAcos;
 using korvel::detail::CleanComponent;
 using korvel::detail::ColinearFromCosine;
 using korvel::detail::DegenerateLengths;
-
-namespace {
-
-// Truncation toward zero to a 32-bit signed integer. Outside the range (and
-// for NaN) the host's hardware conversion yields the "integer indefinite"
-// value INT32_MIN; it is returned here too rather than converting out of
-// range, which C++ leaves undefined.
-LONG TruncateToLong(double d) {
-    if (d > -2147483649.0 && d < 2147483648.0) {
-        return static_cast<LONG>(d);
-    }
-    return INT32_MIN;
-}
-
-} // namespace
+using korvel::detail::TruncateToLong;
 
 // ---------------------------------------------------------------- ixTuple2d
 

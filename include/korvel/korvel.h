@@ -4,10 +4,20 @@
 #include <korvel/export.h>
 #include <korvel/platform.h>
 
+#include <korvel/box2d.h>
+#include <korvel/box3d.h>
+#include <korvel/circle2d.h>
 #include <korvel/constants.h>
+#include <korvel/construct3d.h>
+#include <korvel/intersect2d.h>
 #include <korvel/mtx3d.h>
 #include <korvel/mtx4d.h>
 #include <korvel/mtx4d_conversions.h>
+#include <korvel/mtxpar4d.h>
+#include <korvel/ptr_disposal.h>
+#include <korvel/rot3d.h>
+#include <korvel/solvers.h>
+#include <korvel/unit_scaling.h>
 #include <korvel/vec2d.h>
 #include <korvel/vec2f.h>
 #include <korvel/vec3d.h>
