@@ -1,1 +1,239 @@
-// placeholder
+#include <korvel/box3d.h>
+#include <korvel/mtx4d.h>
+#include <korvel/vec3d.h>
+
+#include <cmath>
+
+namespace {
+
+// The smaller of a and b; on a tie (or when b is NaN) a.
+double Lower(double a, double b) {
+    return b < a ? b : a;
+}
+
+// The larger of a and b; on a tie (or when b is NaN) a.
+double Higher(double a, double b) {
+    return b > a ? b : a;
+}
+
+// Lowers lo and raises hi to take in p, each axis on its own (strict).
+void Take(ixCoord3d& lo, ixCoord3d& hi, const ixCoord3d& p) {
+    for (long axis = 0; axis < 3; ++axis) {
+        if (p[axis] < lo[axis]) {
+            lo[axis] = p[axis];
+        }
+        if (p[axis] > hi[axis]) {
+            hi[axis] = p[axis];
+        }
+    }
+}
+
+// The point c + (p - c) * s.
+ixCoord3d ScaledAbout(const ixCoord3d& c, const ixCoord3d& p, double s) {
+    ixCoord3d centre(c);
+    ixVec3d offset = ixCoord3d(p) - centre;
+    return centre + offset * s;
+}
+
+} // namespace
+
+ixBox3d::ixBox3d(const ixCoord3d& a, const ixCoord3d& b)
+    : min_(Lower(a.x, b.x), Lower(a.y, b.y), Lower(a.z, b.z)),
+      max_(Higher(a.x, b.x), Higher(a.y, b.y), Higher(a.z, b.z)) {}
+
+void ixBox3d::SetEmpty() {
+    min_.set(1e308, 1e308, 1e308);
+    max_.set(-1e308, -1e308, -1e308);
+}
+
+// ------------------------------------------------------------------- growth
+
+ixBox3d ixBox3d::operator+(const ixBox3d& b) const {
+    ixBox3d r(*this);
+    return r += b;
+}
+
+ixBox3d& ixBox3d::operator+=(const ixBox3d& b) {
+    for (long axis = 0; axis < 3; ++axis) {
+        if (b.min_[axis] < min_[axis]) {
+            min_[axis] = b.min_[axis];
+        }
+        if (b.max_[axis] > max_[axis]) {
+            max_[axis] = b.max_[axis];
+        }
+    }
+    return *this;
+}
+
+ixBox3d ixBox3d::operator+(const ixCoord3d& p) const {
+    ixBox3d r(*this);
+    return r += p;
+}
+
+ixBox3d& ixBox3d::operator+=(const ixCoord3d& p) {
+    Take(min_, max_, p);
+    return *this;
+}
+
+// ------------------------------------------------------ translation, scaling
+
+ixBox3d ixBox3d::operator+(const ixVec3d& v) const {
+    ixCoord3d lo(min_), hi(max_);
+    return ixBox3d(lo + v, hi + v);
+}
+
+ixBox3d& ixBox3d::operator+=(const ixVec3d& v) {
+    min_ += v;
+    max_ += v;
+    return *this;
+}
+
+ixBox3d ixBox3d::operator*(double s) const {
+    const ixCoord3d c = Center();
+    return ixBox3d(ScaledAbout(c, min_, s), ScaledAbout(c, max_, s));
+}
+
+ixBox3d& ixBox3d::operator*=(double s) {
+    const ixCoord3d c = Center();
+    min_ = ScaledAbout(c, min_, s);
+    max_ = ScaledAbout(c, max_, s);
+    return *this;
+}
+
+ixBox3d ixBox3d::operator*(const ixMtx4d& m) const {
+    ixBox3d r(min_, max_);
+    return r *= m;
+}
+
+// One point product and three vector products: the corner min + a subset of
+// the edges maps to o + the same subset of the mapped edges, which for an
+// affine m is the image of that corner up to rounding.
+ixBox3d& ixBox3d::operator*=(const ixMtx4d& m) {
+    const ixVec3d d = max_ - min_;
+    const ixCoord3d o = min_ * m;
+    const ixVec3d ex = ixVec3d(d.x, 0.0, 0.0) * m;
+    const ixVec3d ey = ixVec3d(0.0, d.y, 0.0) * m;
+    const ixVec3d ez = ixVec3d(0.0, 0.0, d.z) * m;
+
+    ixVec3d exy = ex, exz = ex, eyz = ey;
+    exy += ey;
+    exz += ez;
+    eyz += ez;
+    ixVec3d exyz = exy;
+    exyz += ez;
+
+    ixCoord3d lo(o), hi(o);
+    const ixVec3d edges[7] = {ex, exy, ey, ez, exz, exyz, eyz};
+    for (const ixVec3d& e : edges) {
+        Take(lo, hi, ixCoord3d(o) + e);
+    }
+    min_ = lo;
+    max_ = hi;
+    return *this;
+}
+
+int ixBox3d::operator==(const ixBox3d& b) const {
+    return min_ == b.min_ && max_ == b.max_;
+}
+
+// ------------------------------------------------------------------ queries
+
+ixCoord3d ixBox3d::Center() const {
+    return ixCoord3d((min_.x + max_.x) * 0.5, (min_.y + max_.y) * 0.5, (min_.z + max_.z) * 0.5);
+}
+
+int ixBox3d::Contains(const ixCoord3d& p) const {
+    return min_.x <= p.x && p.x <= max_.x && min_.y <= p.y && p.y <= max_.y && min_.z <= p.z &&
+           p.z <= max_.z;
+}
+
+int ixBox3d::Contains(const ixBox3d& b) const {
+    return Contains(b.min_) && Contains(b.max_);
+}
+
+int ixBox3d::Intersects(const ixBox3d& b) const {
+    for (long axis = 0; axis < 3; ++axis) {
+        if (b.min_[axis] > max_[axis]) {
+            return 0;
+        }
+    }
+    for (long axis = 0; axis < 3; ++axis) {
+        if (min_[axis] > b.max_[axis]) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int ixBox3d::IsEqualWithinTol(const ixBox3d& b, double tol) const {
+    return min_.IsEqualWithinTol(b.min_, tol) && max_.IsEqualWithinTol(b.max_, tol);
+}
+
+void ixBox3d::Inflate(double d) {
+    for (long axis = 0; axis < 3; ++axis) {
+        min_[axis] = min_[axis] - d;
+        max_[axis] = max_[axis] + d;
+    }
+    if (d < 0.0) {
+        for (long axis = 0; axis < 3; ++axis) {
+            if (min_[axis] > max_[axis]) {
+                const double t = min_[axis];
+                min_[axis] = max_[axis];
+                max_[axis] = t;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- accessors
+
+// The tuples' index rule applies: any axis other than 0 and 1 selects z.
+
+double ixBox3d::get_min(long axis) const {
+    return min_[axis];
+}
+
+double ixBox3d::get_max(long axis) const {
+    return max_[axis];
+}
+
+void ixBox3d::set_min(long axis, double value) {
+    min_[axis] = value;
+}
+
+void ixBox3d::set_max(long axis, double value) {
+    max_[axis] = value;
+}
+
+double ixBox3d::get_range(long axis) const {
+    return std::fabs(max_[axis] - min_[axis]);
+}
+
+ixCoord3d ixBox3d::get_min_corner() const {
+    return min_;
+}
+
+ixCoord3d ixBox3d::get_max_corner() const {
+    return max_;
+}
+
+void ixBox3d::set_min_corner(const ixCoord3d& p) {
+    min_ = p;
+}
+
+void ixBox3d::set_max_corner(const ixCoord3d& p) {
+    max_ = p;
+}
+
+void ixBox3d::get_points(ixCoord3d* out) const {
+    const double x0 = min_.x, y0 = min_.y, z0 = min_.z;
+    const double x1 = max_.x, y1 = max_.y, z1 = max_.z;
+    out[0] = ixCoord3d(x0, y0, z0);
+    out[1] = ixCoord3d(x1, y0, z0);
+    out[2] = ixCoord3d(x1, y1, z0);
+    out[3] = ixCoord3d(x0, y1, z0);
+    out[4] = ixCoord3d(x0, y0, z1);
+    out[5] = ixCoord3d(x1, y0, z1);
+    out[6] = ixCoord3d(x1, y1, z1);
+    out[7] = ixCoord3d(x0, y1, z1);
+}
