@@ -1,8 +1,11 @@
 #include <korvel/mtx4d.h>
 
 #include "frame/constants.h"
+#include "matrix/alignment_rules.h"
 
 #include <cmath>
+
+using korvel::detail::PerpendicularTo;
 
 namespace {
 
@@ -19,19 +22,6 @@ long Index(long i) {
 
 double Clamp(double c, double lo, double hi) {
     return c < lo ? lo : (c > hi ? hi : c);
-}
-
-// A vector perpendicular to the unit vector a: the division is by the first
-// of a.x, a.y whose magnitude exceeds 0.5, else by a.z, whose magnitude is
-// then at least 0.707.
-ixVec3d PerpendicularTo(const ixVec3d& a) {
-    if (std::fabs(a.x) > 0.5) {
-        return ixVec3d(-a.y / a.x, 1.0, 0.0);
-    }
-    if (std::fabs(a.y) > 0.5) {
-        return ixVec3d(0.0, -a.z / a.y, 1.0);
-    }
-    return ixVec3d(1.0, 0.0, -a.x / a.z);
 }
 
 } // namespace
