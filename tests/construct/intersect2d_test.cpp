@@ -12,6 +12,7 @@
 #include <korvel/vec2d.h>
 
 #include "case_name.h"
+#include "construct/planar_asserts.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,8 @@
 
 namespace {
 
-using Points2d = CArray<ixCoord2d, ixCoord2d&>;
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kU = 1e-6; // the tolerance; kU * kU == 1e-12 exactly
-constexpr double kSentinel = -7.25;
-const ixCoord2d kSentinelPt(-7.25, 9.5);
-
-std::uint64_t Bits(double d) {
-    std::uint64_t u = 0;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
 
 ::testing::AssertionResult PointIs(const ixTuple2d& t, double x, double y) {
     if (t.x == x && t.y == y) {
@@ -44,47 +35,6 @@ std::uint64_t Bits(double d) {
     }
     return ::testing::AssertionFailure()
            << "got (" << t.x << ", " << t.y << "), want (" << x << ", " << y << ")";
-}
-
-::testing::AssertionResult SameBits(const ixTuple2d& a, const ixTuple2d& b) {
-    if (Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "got (" << a.x << ", " << a.y << "), want (" << b.x << ", " << b.y << ") bit for bit";
-}
-
-::testing::AssertionResult PointNear(const ixTuple2d& t, double x, double y, double tol) {
-    if (std::fabs(t.x - x) <= tol && std::fabs(t.y - y) <= tol) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "got (" << t.x << ", " << t.y << "), want (" << x << ", " << y << ") within " << tol;
-}
-
-void FillJunk(Points2d& pts) {
-    for (int i = 0; i < 3; ++i) {
-        ixCoord2d junk(1234.5, -i);
-        pts.Add(junk);
-    }
-}
-
-// Empty, and the storage released, as the result arrays are left on 0.
-::testing::AssertionResult EmptyAndReleased(const Points2d& pts) {
-    if (pts.GetSize() == 0 && pts.GetData() == nullptr) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "size " << pts.GetSize() << ", data " << static_cast<const void*>(pts.GetData());
-}
-
-double Dist(const ixCoord2d& a, const ixCoord2d& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// Distance of q from the line (p, d), computed independently of the library.
-double DistToLine(const ixCoord2d& q, const ixCoord2d& p, const ixVec2d& d) {
-    return std::fabs((q.x - p.x) * d.y - (q.y - p.y) * d.x) / std::hypot(d.x, d.y);
 }
 
 // ---------------------------------------------------------------------------

@@ -33,13 +33,7 @@ using korvel_pins::ConvertsTo;
 template <class T, T>
 struct BoxPinnedPrivate {};
 
-// Detection of an expression that must NOT be valid for class C.
-template <class Void, template <class> class Op, class C>
-struct Detect : std::false_type {};
-template <template <class> class Op, class C>
-struct Detect<std::void_t<Op<C>>, Op, C> : std::true_type {};
-template <template <class> class Op, class C>
-constexpr bool kHas = Detect<void, Op, C>::value;
+using korvel_pins::kHas;
 
 template <class C>
 using GetPointsOf = decltype(&C::get_points);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <type_traits>
+#include <utility>
 
 namespace korvel_pins {
 
@@ -25,6 +26,16 @@ template <class T>
 struct ConvertsTo {
     operator T() const;
 };
+
+// kHas<Op, C>: Op<C> is a valid type. Used to show that a member or an
+// expression does NOT exist, next to a probe class for which it does, so
+// that the detector itself is known to work.
+template <class Void, template <class> class Op, class C>
+struct Detect : std::false_type {};
+template <template <class> class Op, class C>
+struct Detect<std::void_t<Op<C>>, Op, C> : std::true_type {};
+template <template <class> class Op, class C>
+constexpr bool kHas = Detect<void, Op, C>::value;
 
 } // namespace korvel_pins
 

@@ -24,13 +24,7 @@ namespace {
 
 using korvel_pins::ConvertsTo;
 
-// Detection of a member that must NOT exist.
-template <class Void, template <class> class Op, class C>
-struct Detect : std::false_type {};
-template <template <class> class Op, class C>
-struct Detect<std::void_t<Op<C>>, Op, C> : std::true_type {};
-template <template <class> class Op, class C>
-constexpr bool kHas = Detect<void, Op, C>::value;
+using korvel_pins::kHas;
 
 template <class C>
 using GetMirrorPlaneNormalOf = decltype(&C::GetMirrorPlaneNormal);

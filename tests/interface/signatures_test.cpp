@@ -45,13 +45,7 @@ namespace {
 
 using korvel_pins::ConvertsTo;
 
-// Detection of an expression that must NOT be valid for class C.
-template <class Void, template <class> class Op, class C>
-struct Detect : std::false_type {};
-template <template <class> class Op, class C>
-struct Detect<std::void_t<Op<C>>, Op, C> : std::true_type {};
-template <template <class> class Op, class C>
-constexpr bool kHas = Detect<void, Op, C>::value;
+using korvel_pins::kHas;
 
 // Names whose mere public accessibility is tested.
 template <class C>

@@ -15,6 +15,7 @@
 
 #include "case_name.h"
 #include "matrix/mtx4d_asserts.h"
+#include "matrix/reference3d.h"
 
 #include <gtest/gtest.h>
 
@@ -93,24 +94,6 @@ std::string ShowSix(const Six& v) {
     os << "(" << t.x << ", " << t.y << ", " << t.z << "), want (" << x << ", " << y << ", " << z
        << ")";
     return ::testing::AssertionFailure() << os.str();
-}
-
-::testing::AssertionResult Near(const ixTuple3d& a, const ixTuple3d& b, double tol) {
-    if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol) {
-        return ::testing::AssertionSuccess();
-    }
-    std::ostringstream os;
-    os.precision(17);
-    os << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
-       << ") beyond " << tol;
-    return ::testing::AssertionFailure() << os.str();
-}
-
-// Row-vector image of a direction under the 3x3 block.
-ixVec3d RefVector(const ixMtx4d& m, const ixTuple3d& v) {
-    return ixVec3d(v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0],
-                   v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
-                   v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]);
 }
 
 ixMtx4d NaNMatrix() {
