@@ -1,7 +1,9 @@
 // A short walk through typical calls of the library: a local frame, a point
 // carried into it and back, a rotation about an axis through a point, an
 // alignment of one direction onto another, a planar rotation about a point,
-// and a rotation carried through a quaternion and back.
+// a rotation carried through a quaternion and back, a box carried through a
+// rotation, a rigid matrix taken apart into its parameters, the circle through
+// three points in space, and the circles of a radius tangent to two lines.
 #include <korvel/korvel.h>
 
 #include <cmath>
@@ -95,6 +97,69 @@ void QuaternionRoundTrip() {
                 back.IsEqualWithinTol(rotation, 1e-15));
 }
 
+void BoxThroughRotation() {
+    std::printf("\nBox (0, 0, 0)-(2, 1, 1) carried through a rotation by 45 degrees about z\n");
+    const ixBox3d box(ixCoord3d(0, 0, 0), ixCoord3d(2, 1, 1));
+    ixMtx4d turn(ixCoord3d(0, 0, 0), ixVec3d(0, 0, 1), korvel::Pi() / 4);
+    const ixBox3d turned = box * turn;
+    Print("min corner", turned.get_min_corner());
+    Print("max corner", turned.get_max_corner());
+    ixCoord3d corners[8];
+    box.get_points(corners);
+    ixBox3d check;
+    check.SetEmpty();
+    for (ixCoord3d& c : corners) {
+        check += c * turn;
+    }
+    std::printf("  equal to the box of the 8 turned corners within 1e-15: %d\n",
+                turned.IsEqualWithinTol(check, 1e-15));
+}
+
+void Decomposition() {
+    std::printf("\nA rigid matrix taken apart into its parameters and put back together\n");
+    ixMtx4d rigid(ixCoord3d(1, 0, 0), ixVec3d(1, 2, 2), 0.75);
+    rigid *= ixMtx4d(ixVec3d(5, -3, 2));
+    Print("rotation by 0.75 about (1, 2, 2) through (1, 0, 0), then a move", rigid);
+    ixMtxPar4d parts(rigid);
+    ixRot3d rotation;
+    parts.GetRotation(rotation);
+    ixVec3d axis, translation;
+    double angle = 0;
+    rotation.GetAxis(&axis, &angle);
+    parts.GetTranslation(translation);
+    Print("axis", axis);
+    std::printf("  %-34s %.6g\n", "angle", angle);
+    Print("translation", translation);
+    std::printf("  %-34s 0x%lx\n", "flags", parts.GetFlags());
+    ixMtx4d rebuilt;
+    parts.GetMatrix(&rebuilt);
+    std::printf("  GetMatrix equals the original within 1e-14: %d\n",
+                rebuilt.IsEqualWithinTol(rigid, 1e-14));
+}
+
+void CircleThroughThreePoints() {
+    std::printf("\nCircle through (3, 0, 0), (0, 3, 0) and (0, 0, 3)\n");
+    ixCoord3d centre;
+    double radius = 0;
+    if (Circle3Pts(ixCoord3d(3, 0, 0), ixCoord3d(0, 3, 0), ixCoord3d(0, 0, 3), &centre, &radius) !=
+        0) {
+        Print("centre", centre);
+        std::printf("  %-34s %.6g (sqrt 6 = %.6g)\n", "radius", radius, std::sqrt(6.0));
+    }
+}
+
+void TangentCircles() {
+    std::printf("\nCircles of radius 1 tangent to the x axis and to the line along (1, 1)\n");
+    ixCoord2d origin(0, 0);
+    ixVec2d xAxis(1, 0), diagonal(1, 1);
+    CArray<ixCoord2d, ixCoord2d&> centres;
+    CirTangentToTwoLinesRadius(origin, xAxis, origin, diagonal, 1.0, centres);
+    for (long i = 0; i < centres.GetSize(); ++i) {
+        std::printf("  centre %ld                           (%.6g, %.6g)\n", i, centres[i].x,
+                    centres[i].y);
+    }
+}
+
 } // namespace
 
 int main() {
@@ -103,5 +168,9 @@ int main() {
     Alignment();
     PlanarRotation();
     QuaternionRoundTrip();
+    BoxThroughRotation();
+    Decomposition();
+    CircleThroughThreePoints();
+    TangentCircles();
     return 0;
 }
