@@ -2,9 +2,11 @@
 
 #include "frame/constants.h"
 #include "matrix/alignment_rules.h"
+#include "vector/tuple_rules.h"
 
 #include <cmath>
 
+using korvel::detail::ClampedAcos;
 using korvel::detail::PerpendicularTo;
 
 namespace {
@@ -18,10 +20,6 @@ ixMtx4d Translation(double x, double y, double z) {
 // invalid index never reaches memory outside the matrix.
 long Index(long i) {
     return i >= 0 && i < 4 ? i : 3;
-}
-
-double Clamp(double c, double lo, double hi) {
-    return c < lo ? lo : (c > hi ? hi : c);
 }
 
 } // namespace
@@ -81,7 +79,7 @@ ixMtx4d::ixMtx4d(const ixCoord3d& p, const ixVec3d& d, const ixCoord3d& q, const
     const double c = a.Dot(b);
     const ixVec3d k = a.Cross(b).Normalize();
     if (std::fabs(k.x) >= 1e-6 || std::fabs(k.y) >= 1e-6 || std::fabs(k.z) >= 1e-6) {
-        *this = ixMtx4d(p, k, std::acos(Clamp(c, -1.0, 1.0)));
+        *this = ixMtx4d(p, k, ClampedAcos(c));
     } else if (!(c > 0.0)) {
         *this = ixMtx4d(p, PerpendicularTo(a), PI);
     }

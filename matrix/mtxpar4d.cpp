@@ -3,9 +3,12 @@
 #include "frame/constants.h"
 #include "matrix/alignment_rules.h"
 #include "matrix/rotation_quaternion.h"
+#include "vector/tuple_rules.h"
 
 #include <cmath>
 #include <cstddef>
+
+using korvel::detail::ClampedAcos;
 
 namespace {
 
@@ -16,10 +19,6 @@ constexpr std::uint32_t kRotation = 0x4;
 constexpr std::uint32_t kScale = 0x10;
 constexpr std::uint32_t kNoScale = 0x20;
 constexpr std::uint32_t kMirror = 0x10000;
-
-double Clamp(double c, double lo, double hi) {
-    return c < lo ? lo : (c > hi ? hi : c);
-}
 
 } // namespace
 
@@ -57,8 +56,8 @@ ixMtxPar4d::ixMtxPar4d(const ixCoord3d& p, const ixVec3d& d, const ixCoord3d& q,
     : ixMtxPar4d() {
     const ixVec3d a = ixVec3d(d).Normalize();
     const ixVec3d b = ixVec3d(e).Normalize();
-    const double c = Clamp(a.Dot(b), -1.0, 1.0);
-    double angle = std::acos(c);
+    const double c = a.Dot(b);
+    double angle = ClampedAcos(c);
     // The cross product of the directions as given: its length, not the
     // angle alone, decides whether they count as parallel.
     ixVec3d k = ixVec3d(d).Cross(e).Normalize();
@@ -78,7 +77,7 @@ ixMtxPar4d::ixMtxPar4d(ixMtx4d m) : ixMtxPar4d() {
         m.FlipMirror(0);
     }
     const ixVec4d q = korvel::detail::RotationQuaternion(m);
-    const double angle = 2.0 * std::acos(Clamp(q.w, -1.0, 1.0));
+    const double angle = 2.0 * ClampedAcos(q.w);
     const ixVec3d axis = ixVec3d(q.x, q.y, q.z).Normalize();
     rotation.SetAxis(axis, angle);
     translation = m.translation();
