@@ -24,6 +24,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -323,6 +324,13 @@ TEST(Box3d, TimesFactor_RoundsAsCentrePlusScaledOffset) {
             want[2 * axis + 1] = c + (hi - c) * s;
         }
         ixBox3d b = Box(v);
+        Six sorted = want;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            if (sorted[2 * axis + 1] < sorted[2 * axis]) {
+                std::swap(sorted[2 * axis], sorted[2 * axis + 1]);
+            }
+        }
+        ASSERT_TRUE(SameBits(b * s, sorted)) << "case " << i;
         b *= s;
         ASSERT_TRUE(SameBits(b, want)) << "case " << i;
     }
@@ -375,6 +383,70 @@ TEST(Box3d, TimesMatrix_RandomAffineIsBoundOfTransformedCorners) {
             ASSERT_NEAR(want[k], got_in_place[k], 1e-11) << "case " << i << ", value " << k;
             ASSERT_NEAR(want[k], got_product[k], 1e-11) << "case " << i << ", value " << k;
         }
+    }
+}
+
+// Reference of the transform, rounded step by step as the library states it:
+// o = min as a point, the three edges (max - min per axis) as vectors, the
+// corners o + (a subset sum of the edges, taken in x, y, z order), bounded.
+Six OneCornerThreeEdges(const Six& v, const ixMtx4d& m) {
+    double lo[3], d[3];
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        lo[axis] = v[2 * axis];
+        d[axis] = v[2 * axis + 1] - v[2 * axis];
+    }
+    double o[3], e[3][3];
+    for (long j = 0; j < 3; ++j) {
+        o[j] = lo[0] * m[0][j] + lo[1] * m[1][j] + lo[2] * m[2][j] + m[3][j];
+        e[0][j] = d[0] * m[0][j] + 0.0 * m[1][j] + 0.0 * m[2][j];
+        e[1][j] = 0.0 * m[0][j] + d[1] * m[1][j] + 0.0 * m[2][j];
+        e[2][j] = 0.0 * m[0][j] + 0.0 * m[1][j] + d[2] * m[2][j];
+    }
+    Six r{};
+    for (long j = 0; j < 3; ++j) {
+        const double ex = e[0][j], ey = e[1][j], ez = e[2][j];
+        const double corners[8] = {
+            o[j],      o[j] + ex,        o[j] + (ex + ey),        o[j] + ey,
+            o[j] + ez, o[j] + (ex + ez), o[j] + ((ex + ey) + ez), o[j] + (ey + ez)};
+        double mn = corners[0], mx = corners[0];
+        for (double c : corners) {
+            mn = c < mn ? c : mn;
+            mx = c > mx ? c : mx;
+        }
+        r[static_cast<std::size_t>(2 * j)] = mn;
+        r[static_cast<std::size_t>(2 * j + 1)] = mx;
+    }
+    return r;
+}
+
+// Bit for bit against the reference, on boxes inverted on some axes: *= works
+// on the corners as stored, * on the sorted copy.
+TEST(Box3d, TimesMatrix_RoundsAsOnePointAndThreeEdgeProducts) {
+    std::mt19937 gen(9917);
+    std::uniform_real_distribution<double> elem(-2.0, 2.0);
+    std::uniform_real_distribution<double> coord(-50.0, 50.0);
+    for (int i = 0; i < 300; ++i) {
+        double rows[3][3];
+        for (auto& row : rows) {
+            for (double& e : row) {
+                e = elem(gen);
+            }
+        }
+        const ixMtx4d m = Affine(rows, ixVec3d(coord(gen), coord(gen), coord(gen)));
+        Six v{};
+        for (double& e : v) {
+            e = coord(gen);
+        }
+        Six sorted = v;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            if (sorted[2 * axis + 1] < sorted[2 * axis]) {
+                std::swap(sorted[2 * axis], sorted[2 * axis + 1]);
+            }
+        }
+        ixBox3d in_place = Box(v);
+        in_place *= m;
+        ASSERT_TRUE(SameBits(in_place, OneCornerThreeEdges(v, m))) << "case " << i;
+        ASSERT_TRUE(SameBits(Box(v) * m, OneCornerThreeEdges(sorted, m))) << "case " << i;
     }
 }
 
