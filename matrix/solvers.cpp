@@ -117,7 +117,7 @@ int LinrGaus(double* a, double* b, int n) {
     for (Index k = 0; k + 1 < N; ++k) {
         // Largest magnitude in rows and columns k..N-1, row by row; only a
         // strictly larger one replaces the current candidate.
-        double d = 0.0;
+        double d = std::fabs(a[k * N + k]);
         Index row = k;
         Index col = k;
         for (Index i = k; i < N; ++i) {

@@ -33,11 +33,10 @@ KORVEL_API int GaussEliminationSolver(int n, double* a, int m, double* b);
 /// Solves a*x = b for one right-hand side of n values; on 1, b holds x,
 /// component i belonging to column i of a as passed. Complete pivoting: each
 /// step pivots on the element of largest magnitude in the remaining block,
-/// the first in row-by-row order among equals (strict comparison; NaN is
-/// never chosen). The system is singular (0) when that magnitude d, or that
-/// of the last pivot, has d + 1.0 == 1.0 in double arithmetic (d <= 2^-53,
-/// about 1.1e-16; absolute). n < 1: returns 0 and touches neither array.
-/// Allocates n ints for the call, released on every return; when that
-/// storage cannot be obtained, raises CMemoryException (thrown by pointer)
-/// before either array is read.
+/// the first in row-by-row order among equals (strict comparison, starting
+/// from a(k,k), so a NaN there stays the pivot). The system is singular (0) when that magnitude d,
+/// or that of the last pivot, has d + 1.0 == 1.0 in double arithmetic (d <= 2^-53, about 1.1e-16;
+/// absolute). n < 1: returns 0 and touches neither array. Allocates n ints for the call, released
+/// on every return; when that storage cannot be obtained, raises CMemoryException (thrown by
+/// pointer) before either array is read.
 KORVEL_API int LinrGaus(double* a, double* b, int n);
