@@ -128,6 +128,41 @@ TEST(PlanarCircle3Pts, RandomCentreIsEquidistantFromTheThreePoints) {
     }
 }
 
+// The centre is the crossing of the perpendicular bisectors of a-b and a-c
+// and the radius its distance to a, both reproduced here step by step and
+// compared bit for bit: the distance to b or c is the same circle but rounds
+// differently.
+TEST(PlanarCircle3Pts, RandomMatchesTheStepByStepConstructionBitForBit) {
+    std::mt19937 gen(5772);
+    std::uniform_real_distribution<double> coord(-100, 100);
+    int checked = 0;
+    for (int i = 0; i < 20; ++i) {
+        const ixCoord2d a(coord(gen), coord(gen)), b(coord(gen), coord(gen)),
+            c(coord(gen), coord(gen));
+        ixCoord2d pa(a), pb(b), pc(c);
+        ixVec2d u = pb - pa;
+        ixVec2d v = pc - pa;
+        if (std::fabs(1.0 - std::fabs(u.Normalize().Dot(v.Normalize()))) < 1e-3) {
+            continue; // nearly collinear: not the point of this test
+        }
+        ixCoord2d m1 = pa + u * 0.5;
+        ixCoord2d m2 = pa + v * 0.5;
+        ixVec2d n1 = u.Perp();
+        ixVec2d n2 = v.Perp();
+        ixCoord2d want;
+        ASSERT_EQ(1, LnLnIntersect(m1, n1, m2, n2, &want, nullptr, nullptr));
+        const double wantRadius = want.DistPtPt(pa);
+
+        ixCoord2d centre = kSentinelPt;
+        double radius = kSentinel;
+        ASSERT_EQ(1, Circle3Pts(a, b, c, &centre, &radius)) << "iteration " << i;
+        EXPECT_TRUE(SameBits(centre, want)) << "iteration " << i;
+        EXPECT_EQ(Bits(wantRadius), Bits(radius)) << "iteration " << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 15);
+}
+
 // ---------------------------------------------------------------------------
 // CircleRad2Pts
 // ---------------------------------------------------------------------------
@@ -335,6 +370,51 @@ TEST(PlanarCirTangentToTwoLinesRadius, RandomCentresLieAtTheRadiusFromBothLines)
     }
 }
 
+// The crossing X is found from the directions as passed; only then are the
+// directions normalised for the bisectors b and n, and both sines are
+// measured against the first line. Reproduced step by step and compared bit
+// for bit: normalising before the crossing, or measuring n against the
+// second line, gives the same circles but different last bits.
+TEST(PlanarCirTangentToTwoLinesRadius, RandomMatchesTheStepByStepConstructionBitForBit) {
+    std::mt19937 gen(1414);
+    std::uniform_real_distribution<double> coord(-100, 100);
+    std::uniform_real_distribution<double> angle(0, kTwoPi);
+    std::uniform_real_distribution<double> scale(0.01, 50);
+    std::uniform_real_distribution<double> turn(0.05, 3.09);
+    std::uniform_real_distribution<double> radius(0.01, 100);
+    Points2d centres;
+    for (int i = 0; i < 20; ++i) {
+        const double a1 = angle(gen), a2 = a1 + turn(gen), s1 = scale(gen), s2 = scale(gen);
+        ixCoord2d p1(coord(gen), coord(gen)), p2(coord(gen), coord(gen));
+        ixVec2d d1(s1 * std::cos(a1), s1 * std::sin(a1)), d2(s2 * std::cos(a2), s2 * std::sin(a2));
+        const double r = radius(gen);
+
+        ixCoord2d x;
+        ASSERT_EQ(1, LnLnIntersect(p1, d1, p2, d2, &x, nullptr, nullptr));
+        ixVec2d u1(d1), u2(d2);
+        u1.NormalizeSelf();
+        u2.NormalizeSelf();
+        ixVec2d b = (u1 + u2) / 2.0;
+        b.NormalizeSelf();
+        ixVec2d n(b.y, -b.x);
+        const double cb = b.Dot(u1);
+        const double cn = n.Dot(u1);
+        const double rb = 1.0 - cb * cb;
+        const double rn = 1.0 - cn * cn;
+        ASSERT_GT(rb, 0.0);
+        ASSERT_GT(rn, 0.0);
+        const double k = r / std::sqrt(rb);
+        const double k2 = r / std::sqrt(rn);
+        const ixCoord2d want[4] = {x + b * k, x - b * k, x + n * k2, x - n * k2};
+
+        ASSERT_EQ(1, CirTangentToTwoLinesRadius(p1, d1, p2, d2, r, centres));
+        ASSERT_EQ(4, centres.GetSize());
+        for (INT_PTR j = 0; j < 4; ++j) {
+            EXPECT_TRUE(SameBits(centres[j], want[j])) << "iteration " << i << ", centre " << j;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // CirTangentToTwoLinesThruPt
 // ---------------------------------------------------------------------------
@@ -441,6 +521,21 @@ const ThruPointCase kNoThruPointCases[] = {
     {"ZeroFirstDirection", {0, 0}, {0, 0}, {0, 0}, {1, 1}, {2, 0}},
     {"ZeroSecondDirection", {0, 0}, {1, 0}, {0, 0}, {0, 0}, {2, 0}},
     {"ZeroDirectionPointOnOther", {0, 0}, {0, 0}, {0, 0}, {1, 1}, {2, 2}},
+    // Lines 1e-3 rad apart cross (the sine test of the line intersection
+    // accepts them), but 1 - cos is 5e-7: the unit directions agree, or are
+    // opposite, within 1e-6 and the lines count as parallel.
+    {"DirectionsAgreeWithinTolerance",
+     {0, 0},
+     {1, 0},
+     {0, 0},
+     {std::cos(1e-3), std::sin(1e-3)},
+     {2, 0}},
+    {"DirectionsOppositeWithinTolerance",
+     {0, 0},
+     {1, 0},
+     {0, 0},
+     {-std::cos(1e-3), -std::sin(1e-3)},
+     {2, 0}},
     // The normal at q runs parallel to the other line, so it has no crossing
     // with it, although the circle centred (2, 2) would touch both.
     {"PerpendicularLines", {0, 0}, {1, 0}, {0, 0}, {0, 1}, {2, 0}},
@@ -459,6 +554,55 @@ TEST_P(PlanarCirTangentThruPtNone, ReturnsZeroAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(PlanarCirTangentToTwoLinesThruPt, PlanarCirTangentThruPtNone,
                          ::testing::ValuesIn(kNoThruPointCases), CaseName<ThruPointCase>);
+
+// A point exactly 1e-6 from a line is not on it (strict), whichever line it
+// is measured against; the other line is far from it, so no circle results.
+struct OnLineToleranceCase {
+    const char* name;
+    ixCoord2d p1;
+    ixVec2d d1;
+    ixCoord2d p2;
+    ixVec2d d2;
+    ixCoord2d q;
+    int carrier; // the line q is exactly 1e-6 from: 1 or 2
+};
+
+void PrintTo(const OnLineToleranceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const OnLineToleranceCase kOnLineToleranceCases[] = {
+    {"FirstLine", {0, 0}, {1, 0}, {0, 0}, {1, 1}, {2, 1e-6}, 1},
+    {"SecondLine", {0, 0}, {1, 1}, {0, 0}, {1, 0}, {2, 1e-6}, 2},
+};
+
+class PlanarCirTangentThruPtAtTolerance : public ::testing::TestWithParam<OnLineToleranceCase> {};
+
+TEST_P(PlanarCirTangentThruPtAtTolerance, PointExactly1e6FromALineIsNotOnIt) {
+    OnLineToleranceCase c = GetParam();
+    ixCoord2d& p = c.carrier == 1 ? c.p1 : c.p2;
+    ixVec2d& d = c.carrier == 1 ? c.d1 : c.d2;
+    // The distance is measured from the unit direction, which here is the
+    // direction itself, and comes out exactly 1e-6.
+    ASSERT_TRUE(SameBits(d.Normalize(), d));
+    double h = kSentinel;
+    ASSERT_EQ(1, RelaxPtToLine(c.q, p, d, nullptr, nullptr, &h));
+    ASSERT_EQ(1e-6, h);
+    ixCoord2d& other = c.carrier == 1 ? c.p2 : c.p1;
+    ixVec2d& otherDir = c.carrier == 1 ? c.d2 : c.d1;
+    double otherDist = 0;
+    ASSERT_EQ(1, RelaxPtToLine(c.q, other, otherDir, nullptr, nullptr, &otherDist));
+    ASSERT_GT(otherDist, 1.0);
+
+    ixCoord2d centre = kSentinelPt;
+    double radius = kSentinel;
+    EXPECT_EQ(0, CirTangentToTwoLinesThruPt(c.p1, c.d1, c.p2, c.d2, c.q, &centre, &radius));
+    EXPECT_TRUE(SameBits(centre, kSentinelPt));
+    EXPECT_EQ(kSentinel, radius);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanarCirTangentToTwoLinesThruPt, PlanarCirTangentThruPtAtTolerance,
+                         ::testing::ValuesIn(kOnLineToleranceCases), CaseName<OnLineToleranceCase>);
 
 TEST(PlanarCirTangentToTwoLinesThruPt, CentreMayAliasThePoint) {
     ixCoord2d p1(0, 0), p2(0, 0), q(2, 0);
@@ -503,6 +647,62 @@ TEST(PlanarCirTangentToTwoLinesThruPt, RandomCircleTouchesBothLinesAndQsLineAtQ)
         // It touches q's line at q: the radius to q is normal to that line.
         const ixVec2d toQ(centre.x - q.x, centre.y - q.y);
         ASSERT_NEAR(0.0, (toQ.x * dq.x + toQ.y * dq.y) / std::hypot(dq.x, dq.y), tol);
+    }
+}
+
+// The radius is A·v/(A + v), A and v the distances from q to the foot on the
+// other line and to the crossing Y of the normal at q with it, and the centre
+// lies rho from q towards Y. Reproduced step by step and compared bit for
+// bit: A·(v/(A + v)) is the same radius with other last bits.
+TEST(PlanarCirTangentToTwoLinesThruPt, RandomMatchesTheStepByStepConstructionBitForBit) {
+    std::mt19937 gen(2236);
+    std::uniform_real_distribution<double> coord(-100, 100);
+    std::uniform_real_distribution<double> angle(0, kTwoPi);
+    std::uniform_real_distribution<double> scale(0.01, 50);
+    std::uniform_real_distribution<double> turn(0.05, 1.45);
+    std::uniform_real_distribution<double> param(1, 100);
+    std::bernoulli_distribution coin(0.5);
+    for (int i = 0; i < 20; ++i) {
+        const double a1 = angle(gen), a2 = a1 + (coin(gen) ? 1 : -1) * turn(gen);
+        const double s1 = scale(gen), s2 = scale(gen);
+        ixCoord2d p1(coord(gen), coord(gen)), p2(coord(gen), coord(gen));
+        ixVec2d d1(s1 * std::cos(a1), s1 * std::sin(a1)), d2(s2 * std::cos(a2), s2 * std::sin(a2));
+        const bool onFirst = coin(gen);
+        ixCoord2d x;
+        ASSERT_EQ(1, LnLnIntersect(p1, d1, p2, d2, &x, nullptr, nullptr));
+        const ixVec2d& dq = onFirst ? d1 : d2;
+        const double t = (coin(gen) ? 1 : -1) * param(gen);
+        ixCoord2d q(x.x + t * dq.x / std::hypot(dq.x, dq.y),
+                    x.y + t * dq.y / std::hypot(dq.x, dq.y));
+
+        ixVec2d u1(d1), u2(d2);
+        u1.NormalizeSelf();
+        u2.NormalizeSelf();
+        double h1 = HUGE_VAL, h2 = HUGE_VAL;
+        ASSERT_EQ(1, RelaxPtToLine(q, p1, u1, nullptr, nullptr, &h1));
+        ASSERT_EQ(1, RelaxPtToLine(q, p2, u2, nullptr, nullptr, &h2));
+        // q is well off the line it was not placed on.
+        ASSERT_EQ(onFirst, h1 < 1e-6);
+        ASSERT_TRUE(h1 < 1e-6 || h2 < 1e-6);
+        ixVec2d e = onFirst ? u1 : u2;
+        ixCoord2d other = onFirst ? p2 : p1;
+        ixVec2d otherDir = onFirst ? u2 : u1;
+        ixVec2d normal = e.Perp();
+        ixCoord2d y, f;
+        ASSERT_EQ(1, LnLnIntersect(q, normal, other, otherDir, &y, nullptr, nullptr));
+        ASSERT_EQ(1, RelaxPtToLine(q, other, otherDir, nullptr, &f, nullptr));
+        const double v = q.DistPtPt(y);
+        const double a = q.DistPtPt(f);
+        const double rho = a * v / (a + v);
+        ixVec2d w = y - q;
+        w.NormalizeSelf();
+        const ixCoord2d want = q + w * rho;
+
+        ixCoord2d centre = kSentinelPt;
+        double radius = kSentinel;
+        ASSERT_EQ(1, CirTangentToTwoLinesThruPt(p1, d1, p2, d2, q, &centre, &radius));
+        EXPECT_EQ(Bits(rho), Bits(radius)) << "iteration " << i;
+        EXPECT_TRUE(SameBits(centre, want)) << "iteration " << i;
     }
 }
 

@@ -8,7 +8,9 @@
 // transcendental are compared within a small tolerance, and randomised
 // properties check the geometry over seeded inputs. Outputs that must stay
 // unwritten are pre-filled with sentinels, result arrays with junk.
+#include <korvel/circle2d.h>
 #include <korvel/construct3d.h>
+#include <korvel/intersect2d.h>
 #include <korvel/mtx4d.h>
 
 #include "case_name.h"
@@ -580,6 +582,100 @@ TEST(SpatialLnLnMinDistProperty, RandomParallelLines_FootAndOppositePoint) {
     }
 }
 
+// Skew lines: the common normal m = d1 x d2 is turned onto z, and each closest
+// point is the crossing of the two planar images, taken from the line it
+// lies on (q2 from (a1, e1) against (a2, e2), q1 the other way round), lifted
+// to its own line's height and mapped back. Reproduced step by step and
+// compared bit for bit: a crossing computed from the other line is the same
+// point with other last bits.
+TEST(SpatialLnLnMinDistProperty, RandomSkewLines_MatchTheStepByStepConstructionBitForBit) {
+    const std::uint32_t seed = 0x736b6577u;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> coord(-10.0, 10.0);
+    auto random_vec = [&] { return ixVec3d{coord(rng), coord(rng), coord(rng)}; };
+
+    int checked = 0;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        ixCoord3d p1 = random_vec(), p2 = random_vec();
+        ixVec3d d1 = random_vec(), d2 = random_vec();
+        ixVec3d u1 = d1.Normalize(), u2 = d2.Normalize();
+        if (std::fabs(std::fabs(u1.Dot(u2)) - 1.0) < 0.01) {
+            continue; // nearly parallel: covered separately
+        }
+        ixVec3d m = d1.Cross(d2);
+        ASSERT_GE(m.Length(), 1e-6);
+        m.NormalizeSelf();
+        const double wantDist = std::fabs(m.Dot(p1 - p2));
+        ixMtx4d r(ixCoord3d(0, 0, 0), m, ixCoord3d(0, 0, 0), ixVec3d(0, 0, 1));
+        const ixVec3d k1 = d1 * r;
+        const ixVec3d k2 = d2 * r;
+        ixCoord3d h1 = p1 * r;
+        ixCoord3d h2 = p2 * r;
+        ixVec2d e1(k1.x, k1.y), e2(k2.x, k2.y);
+        r.Invert();
+        ixVec3d up(0, 0, 1);
+        ixCoord3d lifted1, lifted2;
+        RelaxPtToPlane(h1, h2, up, &lifted1);
+        RelaxPtToPlane(h2, h1, up, &lifted2);
+        ixCoord2d a1(lifted1.x, lifted1.y), a2(h2.x, h2.y);
+        ixCoord2d b2(lifted2.x, lifted2.y), b1(h1.x, h1.y);
+        ixCoord2d x2, x1;
+        ASSERT_EQ(1, LnLnIntersect(a1, e1, a2, e2, &x2, nullptr, nullptr));
+        ASSERT_EQ(1, LnLnIntersect(b2, e2, b1, e1, &x1, nullptr, nullptr));
+        const ixCoord3d wantQ2 = ixCoord3d(x2.x, x2.y, h2.z) * r;
+        const ixCoord3d wantQ1 = ixCoord3d(x1.x, x1.y, h1.z) * r;
+
+        double dist = kSentinel;
+        ixCoord3d q1 = kSentinelPoint, q2 = kSentinelPoint;
+        ASSERT_EQ(1, LnLnMinDist(p1, d1, p2, d2, &dist, &q1, &q2));
+        EXPECT_EQ(Bits(wantDist), Bits(dist));
+        EXPECT_TRUE(SameBits(q1, wantQ1));
+        EXPECT_TRUE(SameBits(q2, wantQ2));
+        ++checked;
+    }
+    EXPECT_GT(checked, 15);
+}
+
+// Parallel lines: both projections are onto the lines with their unit
+// directions, q2 the foot of p1 on the second line and q1 the foot of q2 on
+// the first. Reproduced step by step and compared bit for bit: projecting
+// along the directions as passed gives the same points with other last bits.
+TEST(SpatialLnLnMinDistProperty, RandomParallelLines_MatchTheStepByStepConstructionBitForBit) {
+    const std::uint32_t seed = 0x70617232u;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> coord(-10.0, 10.0);
+    std::uniform_real_distribution<double> scale(0.1, 3.0);
+    std::bernoulli_distribution coin(0.5);
+    auto random_vec = [&] { return ixVec3d{coord(rng), coord(rng), coord(rng)}; };
+
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        ixCoord3d p1 = random_vec(), p2 = random_vec();
+        ixVec3d d1 = random_vec();
+        const ixVec3d d2 = d1 * ((coin(rng) ? 1 : -1) * scale(rng));
+        ASSERT_GE(d1.Length(), 1e-6);
+        ixVec3d u1 = ixVec3d(d1).Normalize();
+        ixVec3d u2 = ixVec3d(d2).Normalize();
+        ASSERT_LT(std::fabs(std::fabs(u1.Dot(u2)) - 1.0), 1e-6)
+            << "the lines must count as parallel";
+        ixCoord3d foot;
+        double h = kSentinel;
+        ASSERT_EQ(1, RelaxPtToLine(p1, p2, u2, nullptr, &foot, &h));
+        ixCoord3d opposite;
+        ASSERT_EQ(1, RelaxPtToLine(foot, p1, u1, nullptr, &opposite, nullptr));
+
+        double dist = kSentinel;
+        ixCoord3d q1 = kSentinelPoint, q2 = kSentinelPoint;
+        ASSERT_EQ(1, LnLnMinDist(p1, d1, p2, d2, &dist, &q1, &q2));
+        EXPECT_EQ(Bits(h), Bits(dist));
+        EXPECT_TRUE(SameBits(q1, opposite));
+        EXPECT_TRUE(SameBits(q2, foot));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Circle3Pts
 // ---------------------------------------------------------------------------
@@ -721,6 +817,47 @@ TEST(SpatialCircle3PtsProperty, RandomTriangles_CentreEquidistantAndInTheirPlane
     EXPECT_GT(solved, 300);
 }
 
+// The plane of the points is found from m = (b - a) x (c - b) and aligned
+// with b at the origin; the planar circle of the images is mapped back.
+// Reproduced step by step and compared bit for bit: aligning at a, or taking
+// the second edge from a, gives the same circle with other last bits.
+TEST(SpatialCircle3PtsProperty, RandomTriangles_MatchTheStepByStepConstructionBitForBit) {
+    const std::uint32_t seed = 0x62697473u;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> coord(-10.0, 10.0);
+    auto random_point = [&] { return ixCoord3d{coord(rng), coord(rng), coord(rng)}; };
+
+    int checked = 0;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        const ixCoord3d a = random_point(), b = random_point(), c = random_point();
+        ixCoord3d pa = a, pb = b, pc = c;
+        ixVec3d u = pb - pa;
+        const ixVec3d v = pc - pb;
+        const ixVec3d m = u.Cross(v);
+        if (m.Length() < 0.02 * (u.LengthSq() + v.LengthSq() + Sub(c, a).LengthSq())) {
+            continue; // a tiny angle: not the point of this test
+        }
+        ixMtx4d r(pb, m, ixCoord3d(0, 0, 0), ixVec3d(0, 0, 1));
+        const ixCoord3d ia = pa * r, ib = pb * r, ic = pc * r;
+        const ixCoord2d fa(ia.x, ia.y), fb(ib.x, ib.y), fc(ic.x, ic.y);
+        ixCoord2d planar;
+        double wantRadius = kSentinel;
+        ASSERT_EQ(1, Circle3Pts(fa, fb, fc, &planar, &wantRadius));
+        r.Invert();
+        const ixCoord3d want = ixCoord3d(planar.x, planar.y, 0.0) * r;
+
+        ixCoord3d centre = kSentinelPoint;
+        double radius = kSentinel;
+        ASSERT_EQ(1, Circle3Pts(a, b, c, &centre, &radius));
+        EXPECT_EQ(Bits(wantRadius), Bits(radius));
+        EXPECT_TRUE(SameBits(centre, want));
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+}
+
 // ---------------------------------------------------------------------------
 // CircleRad2Pts
 // ---------------------------------------------------------------------------
@@ -794,6 +931,18 @@ TEST(SpatialCircleRad2Pts, AlignedPlaneIsExact) {
         1, CircleRad2Pts(ixCoord3d(-1, 0, 0), ixCoord3d(1, 0, 0), ixVec3d(0, 0, 1), 1.0, centres));
     ASSERT_EQ(1, centres.GetSize());
     EXPECT_TRUE(TupleIs(centres[0], 0, 0, 0));
+}
+
+TEST(SpatialCircleRad2Pts, NormalOfLengthExactly1e6DefinesAPlane) {
+    // The short-normal guard is strict: a normal exactly 1e-6 long still
+    // defines the plane z = 0, and the two centres follow.
+    const ixVec3d n(0, 0, 1e-6);
+    ASSERT_EQ(1e-6, n.Length());
+    Centres centres = Junk();
+    ASSERT_EQ(1, CircleRad2Pts(ixCoord3d(-1, 0, 0), ixCoord3d(1, 0, 0), n, 2.0, centres));
+    ASSERT_EQ(2, centres.GetSize());
+    EXPECT_TRUE(Near(centres[0], ixCoord3d(0, -kRoot3, 0), 1e-14));
+    EXPECT_TRUE(Near(centres[1], ixCoord3d(0, kRoot3, 0), 1e-14));
 }
 
 struct Rad2FailCase {
