@@ -178,6 +178,10 @@ const SolverCase kLinrGausCases[] = {
     // A true division: 49/49 is 1, where 49 * (1/49) would be 1 - 2^-53.
     {"OrderOneDivides", 1, 1, {49}, {49}, 1, {1}, {}},
     {"PivotRowIsDivided", 2, 1, {49, 49, 0, 1}, {49, 2}, 1, {-1, 2}, {}},
+    // The right-hand side of a step before the last is divided as well: 49/49
+    // is 1, where 49 * (1/49) would leave x0 = 1 - 2^-53 (x1 has no term to
+    // absorb it).
+    {"StepDividesRightHandSide", 2, 1, {49, 0, 0, 1}, {49, 1}, 1, {1, 1}, {49, 0, 0, 1}},
     {"OrderOneNegligiblePivotFails", 1, 1, {kNegligible}, {1}, 0, {}, {}},
     {"OrderOneNegativeNegligiblePivotFails", 1, 1, {-kNegligible}, {1}, 0, {}, {}},
     {"OrderOneJustAboveNegligibleIsSolved", 1, 1, {kAboveNegligible}, {0}, 1, {0}, {}},
@@ -271,6 +275,29 @@ TEST(GaussEliminationSolver, SolvesAcrossATinyIntermediatePivot) {
     EXPECT_NEAR(-24.0 / 49.0, b[0], 4 * kEps);
     EXPECT_NEAR(25.0 / 49.0, b[1], 4 * kEps);
     EXPECT_NEAR(97.0 / 49.0, b[2], 8 * kEps);
+}
+
+// The pivot search starts from a(k, k) itself, so a NaN there is never
+// replaced (no magnitude compares larger than NaN) and passes the test
+// d + 1 == 1 (NaN + 1 is NaN). Dividing by it spreads NaN through both
+// solution components while the result stays 1; a search starting from
+// magnitude 0 would skip the NaN, find only zeros and return 0.
+TEST(LinrGaus, NaNOnTheDiagonalStaysThePivot) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Values a = {nan, 0, 0, 0};
+    Values b = {1, 1};
+    ASSERT_EQ(1, LinrGaus(a.data(), b.data(), 2));
+    // b0 = 1/NaN; b1 = 1 - 0*NaN, then divided by the last pivot
+    // 0 - 0*NaN; back substitution keeps b0 NaN.
+    EXPECT_TRUE(std::isnan(b[0]));
+    EXPECT_TRUE(std::isnan(b[1]));
+    // Neither row nor column was exchanged: the NaN pivot stays in place, the
+    // rest of its row is 0/NaN, the entry below it keeps its 0, and the last
+    // pivot is 0 - 0*NaN.
+    EXPECT_TRUE(std::isnan(a[0]));
+    EXPECT_TRUE(std::isnan(a[1]));
+    EXPECT_EQ(0.0, a[2]);
+    EXPECT_TRUE(std::isnan(a[3]));
 }
 
 // ---------------------------------------------------------------------------
