@@ -6,15 +6,22 @@
 // cases use 3x3 blocks whose square roots come out exact (r = 1 or 2), so
 // every branch of the computation is pinned by exact results; the blocks
 // need not be rotations, which lets the cases tell the branches apart where
-// a rotation would give the same quaternion either way. Tolerances are used
-// only for trigonometry and the seeded random round trips.
+// a rotation would give the same quaternion either way. Seeded random
+// rotations pin the rounding of every branch bit for bit against the
+// formulas written out here, directly and through the decomposition of a
+// matrix into transform parameters, which shares the computation. Tolerances
+// are used only for trigonometry and the seeded random round trips.
 #include <korvel/constants.h>
 #include <korvel/mtx4d.h>
 #include <korvel/mtx4d_conversions.h>
+#include <korvel/mtxpar4d.h>
+#include <korvel/rot3d.h>
+#include <korvel/vec3d.h>
 #include <korvel/vec4d.h>
 
 #include "case_name.h"
 #include "matrix/mtx4d_asserts.h"
+#include "matrix/reference3d.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +303,102 @@ TEST(QuatProperty, RandomRotations_MatrixQuaternionMatrixRoundTrip) {
     // Both branches of the conversion were exercised in bulk.
     EXPECT_GT(trace_branch, 500);
     EXPECT_GT(diagonal_branch, 500);
+}
+
+// The quaternion formulas written out literally, each quotient as
+// (sum or difference)*0.5 and then /r: two roundings in that order. branch
+// is 3 for the trace branch, else the index i of the largest diagonal.
+ixVec4d RefQuat(const ixMtx4d& m, int& branch) {
+    const double tr = m[0][0] + m[1][1] + m[2][2];
+    if (tr > 0) {
+        branch = 3;
+        const double r = std::sqrt(tr + 1);
+        return ixVec4d((m[1][2] - m[2][1]) * 0.5 / r, (m[2][0] - m[0][2]) * 0.5 / r,
+                       (m[0][1] - m[1][0]) * 0.5 / r, r / 2);
+    }
+    int i = 0;
+    if (m[1][1] > m[0][0]) {
+        i = 1;
+    }
+    if (m[2][2] > m[i][i]) {
+        i = 2;
+    }
+    const int j = (i + 1) % 3;
+    const int k = (j + 1) % 3;
+    branch = i;
+    const double r = std::sqrt(m[i][i] - (m[k][k] + m[j][j]) + 1);
+    double v[3];
+    v[i] = r / 2;
+    const double w = (m[j][k] - m[k][j]) * 0.5 / r;
+    v[j] = (m[j][i] + m[i][j]) * 0.5 / r;
+    v[k] = (m[k][i] + m[i][k]) * 0.5 / r;
+    return ixVec4d(v[0], v[1], v[2], w);
+}
+
+std::uint64_t Bits(double d) {
+    std::uint64_t u = 0;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+::testing::AssertionResult QuatBits(const ixVec4d& q, const ixVec4d& want) {
+    if (Bits(q.x) == Bits(want.x) && Bits(q.y) == Bits(want.y) && Bits(q.z) == Bits(want.z) &&
+        Bits(q.w) == Bits(want.w)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got " << ShowQuat(q) << ", want " << ShowQuat(want);
+}
+
+// Bit for bit on rotation blocks, where x*0.5/r and x*(0.5/r) round apart
+// in the last place for many elements. The decomposition into transform
+// parameters uses the same quaternion: its stored angle is 2*acos(w), w
+// clamped to [-1, 1], and its axis the vector part normalised.
+TEST(QuatProperty, RandomRotations_QuaternionBitForBitOnEveryBranch) {
+    const std::uint64_t seed = 0x6b6f7276656c7162ull;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 rng(seed);
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    const double pi = korvel::Pi();
+    std::uniform_real_distribution<double> full_turn(-pi, pi);
+    std::uniform_real_distribution<double> near_half_turn(2.2, pi);
+
+    int branches[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 1200; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        // Braced initialisation evaluates left to right: reproducible.
+        const ixVec3d axis{gauss(rng), gauss(rng), gauss(rng)};
+        // Every other angle within 0.95 of a half turn, where the trace is
+        // negative and the largest diagonal follows the axis.
+        const double angle = i % 2 == 0 ? full_turn(rng) : near_half_turn(rng);
+        ixMtx4d m = RotationAboutOrigin(axis, angle);
+        int branch = -1;
+        const ixVec4d want = RefQuat(m, branch);
+        ++branches[branch];
+
+        ixVec4d q(9, 9, 9, 9);
+        EyeMatToQuat(m, &q);
+        EXPECT_TRUE(QuatBits(q, want)) << "branch " << branch;
+
+        ASSERT_EQ(0, m.IsMirrored()) << "a rotation: the decomposition negates no row";
+        ixMtxPar4d t(m);
+        ixRot3d rot;
+        t.GetRotation(rot);
+        ixVec3d got_axis(9, 9, 9);
+        double got_angle = kNaN;
+        rot.GetAxis(&got_axis, &got_angle);
+        const double w = want.w < -1 ? -1 : (want.w > 1 ? 1 : want.w);
+        EXPECT_EQ(Bits(2 * std::acos(w)), Bits(got_angle)) << got_angle << " branch " << branch;
+        const ixVec3d part(want.x, want.y, want.z);
+        ASSERT_GE(Len(part), 1e-6) << "the vector part is normalised";
+        const ixVec3d unit = Unit(part);
+        EXPECT_TRUE(Bits(unit.x) == Bits(got_axis.x) && Bits(unit.y) == Bits(got_axis.y) &&
+                    Bits(unit.z) == Bits(got_axis.z))
+            << "branch " << branch;
+    }
+    // Each branch is reached often enough to show a rounding change.
+    for (int b = 0; b < 4; ++b) {
+        EXPECT_GT(branches[b], 100) << "branch " << b;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -286,6 +286,60 @@ TEST(Mtx4d, AlignmentConstructor_GeneralCaseRotatesAboutCrossProductThenTranslat
     EXPECT_TRUE(MatNear(m, RefRotateThenMove(p, ixVec3d(0, 1, 0), kHalfPi, q), 1e-15));
 }
 
+// Long, nearly parallel directions whose unit dot product rounds to
+// 1 + 2^-52: the unit directions' cross product is about 5e-14 long, so this
+// alignment counts them as parallel and same-facing, and the matrix is
+// exactly the translation by q - p, with no NaN from the rounded cosine.
+TEST(Mtx4d, AlignmentConstructor_LongNearlyParallelDirectionsOnlyMove) {
+    const ixVec3d d(-853271.65149933379, -555750.90284027182, -107730.99852705192);
+    const ixVec3d e(-853271.65149941901, -555750.90284027182, -107730.99852704114);
+    ASSERT_GT(Dot(Unit(d), Unit(e)), 1.0) << "the cosine rounds above 1";
+    ASSERT_LT(Len(Cross(Unit(d), Unit(e))), 1e-6) << "parallel within 1e-6";
+    const ixMtx4d m(ixCoord3d(1, 2, 3), d, ixCoord3d(4, -1, 0.5), e);
+    EXPECT_TRUE(MatIs(m, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, -3, -2.5, 1}));
+}
+
+struct HalfTurnTieCase {
+    const char* name;
+    ixVec3d d;
+    int tied; // 0: the unit direction's x is exactly 0.5; 1: its y is
+};
+
+void PrintTo(const HalfTurnTieCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// |(1, 1, sqrt 2)| rounds to exactly 2, and the y case was searched for a
+// unit y of exactly 0.5 with x below 0.5.
+const HalfTurnTieCase kHalfTurnTieCases[] = {
+    {"UnitXExactlyHalf", {1, 1, std::sqrt(2.0)}, 0},
+    {"UnitYExactlyHalf", {0.3, 1, 1.7058722109231981}, 1},
+};
+
+class MtxAlignHalfTurnTie : public ::testing::TestWithParam<HalfTurnTieCase> {};
+
+// The perpendicular of the half turn is chosen by strict tests |a.x| > 0.5,
+// then |a.y| > 0.5: a component of exactly 0.5 falls through both to
+// (1, 0, -a.x/a.z). The matrix is that rotation by PI through p followed by
+// the move by q - p, element for element.
+TEST_P(MtxAlignHalfTurnTie, AlignmentConstructor_ComponentOfExactlyHalfTakesTheLastPerpendicular) {
+    const HalfTurnTieCase& c = GetParam();
+    const ixVec3d a = Unit(c.d);
+    ASSERT_EQ(0.5, c.tied == 0 ? a.x : a.y) << "precondition: the tie";
+    ASSERT_LE(std::fabs(a.x), 0.5);
+    ASSERT_LE(std::fabs(a.y), 0.5);
+
+    const ixCoord3d p(1, -2, 0.5);
+    const ixCoord3d q(4, 0, -3);
+    const ixMtx4d m(p, c.d, q, Scale(c.d, -1.0));
+    ixMtx4d want(p, ixVec3d(1, 0, -a.x / a.z), korvel::Pi());
+    want *= ixMtx4d(ixVec3d(q.x - p.x, q.y - p.y, q.z - p.z));
+    EXPECT_TRUE(MatIs(m, want));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mtx4d, MtxAlignHalfTurnTie, ::testing::ValuesIn(kHalfTurnTieCases),
+                         CaseName<HalfTurnTieCase>);
+
 // ---------------------------------------------------------------------------
 // Products
 // ---------------------------------------------------------------------------

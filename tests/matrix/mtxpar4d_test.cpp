@@ -8,7 +8,9 @@
 // (identity rotations, dyadic parameters); the closed form of the assembly,
 // the alignment and the decomposition round trip are checked with
 // tolerances on seeded random inputs, against reference arithmetic written
-// here rather than the library's tuple operators.
+// here rather than the library's tuple operators. The order of the assembly
+// steps, which the closed form cannot see, is pinned bit for bit against the
+// same steps done with the matrix's own operations.
 #include <korvel/constants.h>
 #include <korvel/mtx4d.h>
 #include <korvel/mtxpar4d.h>
@@ -594,6 +596,63 @@ TEST(MtxPar4dProperty, GetMatrix_MatchesTheClosedFormForEveryFlagCombination) {
     }
 }
 
+// The closed form above holds only to rounding; the order of the steps fixes
+// the bits. Scaling the still-identity block gives exactly s times the
+// identity, so the product with R rounds each element once as s*R(i, j);
+// rescaling R after the product would divide s by R's own scaling(), which
+// is not exactly 1 for many rotations and then moves the last bits. The
+// reference is the stated steps, done with the matrix's own operations.
+TEST(MtxPar4dProperty, GetMatrix_StepsInTheirStatedOrderBitForBit) {
+    const unsigned kSeed = 52017;
+    SCOPED_TRACE("seed " + std::to_string(kSeed));
+    std::mt19937 gen(kSeed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    auto vec = [&](double s) { return ixVec3d(s * u(gen), s * u(gen), s * u(gen)); };
+    const std::uint32_t kFlagSets[] = {0x14, 0x17, 0x10017};
+    int inexactUnitScale = 0;
+    for (int i = 0; i < 100; ++i) {
+        SCOPED_TRACE("round " + std::to_string(i));
+        ixVec3d c = vec(5), t = vec(5), axis = vec(1);
+        const double angle = 3 * u(gen);
+        const double s = 1.75 + 1.25 * u(gen);
+        ixRot3d r(axis, angle);
+        ixMtx4d rm;
+        r.GetMatrix(&rm);
+        if (rm.scaling() != 1.0) {
+            ++inexactUnitScale;
+        }
+        for (const std::uint32_t flags : kFlagSets) {
+            SCOPED_TRACE("flags " + std::to_string(flags));
+            ixMtxPar4d par;
+            par.SetPivot(c);
+            par.SetTranslation(t);
+            par.SetScale(s, 7, -7);
+            par.SetRotation(r);
+            par.SetFlags(flags);
+
+            ixMtx4d want;
+            if (flags & 0x1) {
+                want.set_translation(ixVec3d(-c.x, -c.y, -c.z));
+            }
+            if (flags & 0x10) {
+                want.set_scaling(s);
+            }
+            if (flags & 0x4) {
+                want = want * rm;
+            }
+            const ixVec3d cc = (flags & 0x1) ? c : ixVec3d(0, 0, 0);
+            const ixVec3d tc = (flags & 0x2) ? t : ixVec3d(0, 0, 0);
+            want = want * ixMtx4d(Add(cc, tc));
+            if (flags & 0x10000) {
+                want.FlipMirror(0);
+            }
+            EXPECT_TRUE(::SameBits(Assembled(par), want));
+        }
+    }
+    // The order is only observable where R's scaling() is not exactly 1.
+    EXPECT_GT(inexactUnitScale, 20);
+}
+
 // ---------------------------------------------------------------------------
 // Alignment
 // ---------------------------------------------------------------------------
@@ -717,6 +776,74 @@ TEST(MtxPar4dProperty, AlignmentConstructor_CarriesPointAndDirectionLikeThe4x4Al
         EXPECT_TRUE(MatNear(m, ixMtx4d(p, d, q, e), 1e-13));
     }
 }
+
+// Long, nearly parallel directions: the unit directions' dot product rounds
+// to 1 + 2^-52, while the raw cross product d x e is about 0.05 long, so the
+// directions do not count as parallel and the angle is the arc cosine of
+// that dot product. Clamped to 1 it is exactly 0; unclamped it is NaN, which
+// would reach every element of the assembled matrix.
+TEST(MtxPar4d, AlignmentConstructor_DotProductRoundedAboveOneGivesAngleZero) {
+    const ixVec3d d(-853271.65149933379, -555750.90284027182, -107730.99852705192);
+    const ixVec3d e(-853271.65149941901, -555750.90284027182, -107730.99852704114);
+    ASSERT_GT(Dot(Unit(d), Unit(e)), 1.0) << "the cosine rounds above 1";
+    ASSERT_GT(Len(Cross(d, e)), 0.05) << "the raw cross product is far from parallel";
+
+    const ixCoord3d p(1, 2, 3);
+    const ixCoord3d q(4, -1, 0.5);
+    ixMtxPar4d t(p, d, q, e);
+    const Fields f = Read(t);
+    EXPECT_EQ(3, f.rotType);
+    EXPECT_TRUE(Near(ixVec3d(f.rot[0], f.rot[1], f.rot[2]), Unit(Cross(d, e)), 1e-15));
+    EXPECT_EQ(Bits(0.0), Bits(f.rot[3])) << f.rot[3];
+    EXPECT_EQ(0x17u, f.flags);
+    // A turn by 0 about the pivot and the move: exactly the translation by
+    // q - p with these small dyadic points.
+    EXPECT_TRUE(MatIs(Assembled(t), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, -3, -2.5, 1}));
+}
+
+struct HalfTurnTieCase {
+    const char* name;
+    ixVec3d d;
+    int tied; // 0: the unit direction's x is exactly 0.5; 1: its y is
+};
+
+void PrintTo(const HalfTurnTieCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// |(1, 1, sqrt 2)| rounds to exactly 2, and the y case was searched for a
+// unit y of exactly 0.5 with x below 0.5.
+const HalfTurnTieCase kHalfTurnTieCases[] = {
+    {"UnitXExactlyHalf", {1, 1, std::sqrt(2.0)}, 0},
+    {"UnitYExactlyHalf", {0.3, 1, 1.7058722109231981}, 1},
+};
+
+class MtxPar4dHalfTurnTie : public ::testing::TestWithParam<HalfTurnTieCase> {};
+
+// Opposite directions take the half turn about a perpendicular chosen by
+// strict tests |a.x| > 0.5, then |a.y| > 0.5: a component of exactly 0.5
+// falls through both to (1, 0, -a.x/a.z), stored normalised.
+TEST_P(MtxPar4dHalfTurnTie, AlignmentConstructor_ComponentOfExactlyHalfTakesTheLastPerpendicular) {
+    const HalfTurnTieCase& c = GetParam();
+    const ixVec3d a = Unit(c.d);
+    ASSERT_EQ(0.5, c.tied == 0 ? a.x : a.y) << "precondition: the tie";
+    ASSERT_LE(std::fabs(a.x), 0.5);
+    ASSERT_LE(std::fabs(a.y), 0.5);
+
+    const ixCoord3d p(1, 2, 3);
+    const ixCoord3d q(4, -1, 0.5);
+    ixMtxPar4d t(p, c.d, q, Scale(c.d, -1.0));
+    const Fields f = Read(t);
+    EXPECT_EQ(3, f.rotType);
+    const ixVec3d axis = Unit(ixVec3d(1, 0, -a.x / a.z));
+    EXPECT_TRUE(SameBits(ixVec3d(f.rot[0], f.rot[1], f.rot[2]), axis))
+        << Show(ixVec3d(f.rot[0], f.rot[1], f.rot[2])) << " want " << Show(axis);
+    EXPECT_EQ(Bits(kPi), Bits(f.rot[3])) << f.rot[3];
+    EXPECT_EQ(0x17u, f.flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(MtxPar4d, MtxPar4dHalfTurnTie, ::testing::ValuesIn(kHalfTurnTieCases),
+                         CaseName<HalfTurnTieCase>);
 
 // ---------------------------------------------------------------------------
 // Decomposition
