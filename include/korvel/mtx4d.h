@@ -62,7 +62,8 @@ public:
     /// Alignment carrying point p to q and direction d onto direction e:
     /// a rotation about the line through p (by PI about a perpendicular of d
     /// when d and e are opposite within 1e-6, none when they agree), then the
-    /// translation by q - p. Zero directions yield NaN elements.
+    /// translation by q - p. A zero d yields NaN elements; a zero e (with d
+    /// not zero) gives the half turn, as its cosine 0 is not > 0.
     ixMtx4d(const ixCoord3d& p, const ixVec3d& d, const ixCoord3d& q, const ixVec3d& e);
     ixMtx4d& operator=(const ixMtx4d&) = default;
     ~ixMtx4d() = default;

@@ -46,7 +46,7 @@ public:
     ixTuple2d& operator=(const tagSIZE& size);
     /// Each component truncated toward zero (2.9 -> 2, -2.9 -> -2). Only
     /// values inside the 32-bit signed range are meaningful; outside it (and
-    /// for NaN) the result is unspecified but never undefined behaviour.
+    /// for NaN) the component is INT32_MIN, never undefined behaviour.
     operator CPoint();
     /// As operator CPoint, into extents (cx, cy).
     operator CSize();

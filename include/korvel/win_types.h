@@ -95,8 +95,9 @@ public:
     /// (Width(), Height()).
     constexpr CSize Size() const { return CSize(Width(), Height()); }
 
-    /// 1 when the rectangle has no area: Width() <= 0 or Height() <= 0.
-    constexpr BOOL IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
+    /// 1 when the rectangle has no area: right <= left or bottom <= top,
+    /// compared edge to edge, so extreme edges never wrap.
+    constexpr BOOL IsRectEmpty() const { return right <= left || bottom <= top; }
     /// 1 when all four edges are 0.
     constexpr BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
 

@@ -27,6 +27,11 @@ TEST(WinTypesTest, Wrappers_ZeroByDefault_OrTakeGivenValues) {
     EXPECT_EQ(rect.right, 3);
     EXPECT_EQ(rect.bottom, 4);
     EXPECT_FALSE(rect.IsRectNull());
+    // Null needs every edge 0, not just one of them.
+    EXPECT_FALSE(CRect(0, 0, 0, 1).IsRectNull());
+    EXPECT_FALSE(CRect(0, 0, 1, 0).IsRectNull());
+    EXPECT_FALSE(CRect(0, 1, 0, 0).IsRectNull());
+    EXPECT_FALSE(CRect(1, 0, 0, 0).IsRectNull());
 }
 
 TEST(WinTypesTest, Wrappers_InteroperateWithRecords) {
@@ -56,8 +61,12 @@ TEST(WinTypesTest, Equality_ComparesEveryField) {
 
     EXPECT_EQ(CPoint(1, 2) == CPoint(1, 2), 1);
     EXPECT_EQ(CPoint(1, 2) == CPoint(2, 1), 0);
+    EXPECT_EQ(CPoint(1, 2) == CPoint(1, 3), 0);
+    EXPECT_EQ(CPoint(1, 2) == CPoint(0, 2), 0);
     EXPECT_EQ(CPoint(1, 2) != CPoint(1, 3), 1);
     EXPECT_EQ(CSize(1, 2) == CSize(1, 2), 1);
+    EXPECT_EQ(CSize(1, 2) == CSize(0, 2), 0);
+    EXPECT_EQ(CSize(1, 2) == CSize(1, 3), 0);
     EXPECT_EQ(CSize(1, 2) != CSize(0, 2), 1);
 }
 
@@ -75,8 +84,9 @@ TEST(WinTypesTest, RectExtents_SignedAndWrapping) {
         {{-5, -5, 5, 5}, 10, 10, false},
         {{3, 3, 3, 8}, 0, 5, true},
         {{5, 5, 2, 1}, -3, -4, true},
-        {{kMin, kMin, kMax, kMax}, -1, -1, true}, // wraps modulo 2^32
-        {{kMax, 0, kMin, 1}, 1, 1, false},
+        // The extents wrap modulo 2^32; emptiness compares the edges.
+        {{kMin, kMin, kMax, kMax}, -1, -1, false},
+        {{kMax, 0, kMin, 1}, 1, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rect.left << ' ' << c.rect.top << ' ' << c.rect.right
