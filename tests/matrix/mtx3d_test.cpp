@@ -15,6 +15,7 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -338,6 +339,41 @@ TEST(Mtx3d, IsOrthonormal_InverseMatchesTransposeOverAllNineElements) {
     EXPECT_EQ(0, off.IsOrthonormal());
 }
 
+struct OrthonormalToleranceCase {
+    const char* name;
+    double e; // Rows(1, e, 0, 0, 1, 0, 0, 0, 1)
+    int expected;
+};
+
+void PrintTo(const OrthonormalToleranceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const OrthonormalToleranceCase kOrthonormalToleranceCases[] = {
+    {"DifferenceExactlyTolerance", 1e-6, 1},
+    {"DifferenceOneUlpAboveTolerance", std::nextafter(1e-6, 1.0), 0},
+    {"NegativeDifferenceExactlyTolerance", -1e-6, 1},
+};
+
+class Mtx3dOrthonormalTolerance : public ::testing::TestWithParam<OrthonormalToleranceCase> {};
+
+// The inverse of this shear is exact (determinant 1, inverse row 0 =
+// (1, -e, 0)), so the inverse and the transpose differ by exactly |e| at
+// (0, 1) and at (1, 0) and nowhere else: the 1e-6 test is inclusive.
+TEST_P(Mtx3dOrthonormalTolerance, IsOrthonormal_ToleranceIsInclusive) {
+    const OrthonormalToleranceCase& c = GetParam();
+    const ixMtx3d m = Rows(1, c.e, 0, 0, 1, 0, 0, 0, 1);
+    ixMtx3d inverse = m;
+    ASSERT_EQ(1.0, inverse.Invert());
+    ASSERT_TRUE(MatrixIs(inverse, Rows(1, -c.e, 0, 0, 1, 0, 0, 0, 1)))
+        << "precondition: the inverse is exact";
+    EXPECT_EQ(c.expected, m.IsOrthonormal());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mtx3d, Mtx3dOrthonormalTolerance,
+                         ::testing::ValuesIn(kOrthonormalToleranceCases),
+                         CaseName<OrthonormalToleranceCase>);
+
 // ------------------------------------------------------ promotion, access
 
 TEST(Mtx3d, Promote4D_PlacesBlockAndTranslationAndDropsColumn2) {
@@ -407,6 +443,51 @@ TEST(Mtx3dProperty, RandomInvertibleMatrices_InverseTimesMatrixIsIdentity) {
         ASSERT_EQ(1, (m * inv).IsEqualWithinTol(ixMtx3d(), 1e-9));
         ASSERT_EQ(1, (inv * m).IsEqualWithinTol(ixMtx3d(), 1e-9));
     }
+}
+
+// The adjugate as stated, each element one difference of two products, and
+// the determinant adj00*m00 + adj10*m01 + adj20*m02 summed left to right;
+// random non-integer entries make the order of the sum show in the last
+// place.
+TEST(Mtx3dProperty, RandomMatrices_AdjugateAndDeterminantBitForBit) {
+    std::mt19937 gen(4711);
+    std::uniform_real_distribution<double> d(-3, 3);
+    int order_shows = 0;
+    for (int i = 0; i < 500; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        double a[3][3];
+        for (auto& row : a) {
+            for (double& v : row) {
+                v = d(gen);
+            }
+        }
+        const ixMtx3d m(&a[0][0]);
+        double r[3][3];
+        r[0][0] = a[1][1] * a[2][2] - a[2][1] * a[1][2];
+        r[1][0] = a[2][0] * a[1][2] - a[2][2] * a[1][0];
+        r[2][0] = a[2][1] * a[1][0] - a[1][1] * a[2][0];
+        r[0][1] = a[2][1] * a[0][2] - a[2][2] * a[0][1];
+        r[1][1] = a[0][0] * a[2][2] - a[2][0] * a[0][2];
+        r[2][1] = a[2][0] * a[0][1] - a[2][1] * a[0][0];
+        r[0][2] = a[1][2] * a[0][1] - a[1][1] * a[0][2];
+        r[1][2] = a[1][0] * a[0][2] - a[0][0] * a[1][2];
+        r[2][2] = a[1][1] * a[0][0] - a[1][0] * a[0][1];
+        const double t0 = r[0][0] * a[0][0];
+        const double t1 = r[1][0] * a[0][1];
+        const double t2 = r[2][0] * a[0][2];
+        const double det = (t0 + t1) + t2;
+        if (std::fabs(det) < 1e-6) {
+            continue; // reported as 0: the sum would not show
+        }
+        if ((t2 + t1) + t0 != det) {
+            ++order_shows;
+        }
+        ixMtx3d adj;
+        EXPECT_EQ(det, m.Adjoint(adj));
+        EXPECT_TRUE(MatrixIs(adj, ixMtx3d(&r[0][0])));
+        EXPECT_EQ(det, m.Determinant());
+    }
+    EXPECT_GT(order_shows, 50) << "the sample tells summation orders apart";
 }
 
 } // namespace

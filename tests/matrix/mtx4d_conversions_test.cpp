@@ -401,6 +401,96 @@ TEST(QuatProperty, RandomRotations_QuaternionBitForBitOnEveryBranch) {
     }
 }
 
+// The matrix of q written out as stated: s = 2/(x*x + y*y + z*z + w*w), one
+// division of the left-to-right sum of squares, and each element s times a
+// parenthesised sum or difference of two products.
+Elems RefQuatMatrix(const ixVec4d& q) {
+    const double x = q.x, y = q.y, z = q.z, w = q.w;
+    const double s = 2.0 / (x * x + y * y + z * z + w * w);
+    return {1.0 - s * (y * y + z * z),
+            s * (x * y + w * z),
+            s * (x * z - w * y),
+            0,
+            s * (x * y - w * z),
+            1.0 - s * (x * x + z * z),
+            s * (y * z + w * x),
+            0,
+            s * (x * z + w * y),
+            s * (y * z - w * x),
+            1.0 - s * (x * x + y * y),
+            0,
+            0,
+            0,
+            0,
+            1};
+}
+
+// Random quaternions of lengths from 1e-3 to 1e3: every element bit for bit.
+// Grouping the scale into the products (s*x*y + s*w*z instead of
+// s*(x*y + w*z)) or summing the four squares in another order rounds apart
+// on many of them.
+TEST(QuatProperty, RandomNonUnitQuaternions_MatrixBitForBit) {
+    const std::uint64_t seed = 0x6b6f7276656c716dull;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 rng(seed);
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    std::uniform_real_distribution<double> log_length(-3.0, 3.0);
+    int regrouping_shows = 0;
+    for (int i = 0; i < 500; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        const double k = std::pow(10.0, log_length(rng));
+        // Braced initialisation evaluates left to right: reproducible.
+        ixVec4d q{gauss(rng) * k, gauss(rng) * k, gauss(rng) * k, gauss(rng) * k};
+        const ixVec4d before = q;
+        ixMtx4d m = Mat(Elems{}); // all zeros: every element must be written
+        EyeQuatToMat(q, &m);
+        const Elems want = RefQuatMatrix(before);
+        EXPECT_TRUE(MatIs(m, want));
+        EXPECT_TRUE(QuatBits(q, before)) << "q is not changed";
+
+        const double x = q.x, y = q.y, z = q.z, w = q.w;
+        const double s = 2.0 / (x * x + y * y + z * z + w * w);
+        const double reversed = w * w + z * z + y * y + x * x;
+        if (s * x * y + s * w * z != want[1] || 2.0 / reversed != s) {
+            ++regrouping_shows;
+        }
+    }
+    EXPECT_GT(regrouping_shows, 100) << "the sample tells the groupings apart";
+}
+
+// For |q|^2 between 2^1022 and 2^1023 the reciprocal 1/|q|^2 is subnormal and
+// keeps one bit less, so 2*(1/|q|^2) and the single division 2/|q|^2 (a
+// normal number) round apart in the last place; for any ordinary length they
+// agree exactly, 2 being a power of two. Every element is pinned bit for bit.
+TEST(QuatProperty, VeryLongQuaternions_ScaleIsOneDivisionBitForBit) {
+    const std::uint64_t seed = 0x6b6f7276656c716cull;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 rng(seed);
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    std::uniform_real_distribution<double> excess(1.1, 1.9);
+    const double lo = std::ldexp(1.0, 1022);
+    const double hi = std::ldexp(1.0, 1023);
+    int reciprocal_shows = 0;
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        ixVec4d u{gauss(rng), gauss(rng), gauss(rng), gauss(rng)};
+        const double len = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z + u.w * u.w);
+        const double k = std::ldexp(std::sqrt(excess(rng)), 511) / len;
+        ixVec4d q(u.x * k, u.y * k, u.z * k, u.w * k);
+        const double n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+        ASSERT_GT(n, lo) << "precondition: 1/|q|^2 is subnormal";
+        ASSERT_LT(n, hi) << "precondition: 2/|q|^2 is normal";
+        ASSERT_LT(1.0 / n, std::numeric_limits<double>::min());
+        if (2.0 * (1.0 / n) != 2.0 / n) {
+            ++reciprocal_shows;
+        }
+        ixMtx4d m = Mat(Elems{});
+        EyeQuatToMat(q, &m);
+        EXPECT_TRUE(MatIs(m, RefQuatMatrix(q)));
+    }
+    EXPECT_GT(reciprocal_shows, 20) << "the sample tells 2/n and 2*(1/n) apart";
+}
+
 // ---------------------------------------------------------------------------
 // Kernel and system unit conversions
 // ---------------------------------------------------------------------------

@@ -289,7 +289,11 @@ TEST(Mtx4d, AlignmentConstructor_GeneralCaseRotatesAboutCrossProductThenTranslat
 // Long, nearly parallel directions whose unit dot product rounds to
 // 1 + 2^-52: the unit directions' cross product is about 5e-14 long, so this
 // alignment counts them as parallel and same-facing, and the matrix is
-// exactly the translation by q - p, with no NaN from the rounded cosine.
+// exactly the translation by q - p. The cosine above 1 never reaches an arc
+// cosine on this path, so the test pins the parallel branch, not the clamp;
+// the clamp before the arc cosine cannot be reached through this constructor
+// at all, as a cross product of at least 1e-6 forces the cosine to be at
+// most 1 - 5e-13.
 TEST(Mtx4d, AlignmentConstructor_LongNearlyParallelDirectionsOnlyMove) {
     const ixVec3d d(-853271.65149933379, -555750.90284027182, -107730.99852705192);
     const ixVec3d e(-853271.65149941901, -555750.90284027182, -107730.99852704114);
@@ -297,6 +301,35 @@ TEST(Mtx4d, AlignmentConstructor_LongNearlyParallelDirectionsOnlyMove) {
     ASSERT_LT(Len(Cross(Unit(d), Unit(e))), 1e-6) << "parallel within 1e-6";
     const ixMtx4d m(ixCoord3d(1, 2, 3), d, ixCoord3d(4, -1, 0.5), e);
     EXPECT_TRUE(MatIs(m, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, -3, -2.5, 1}));
+}
+
+// Zero directions are outside the domain, but what they give is observable:
+// normalisation leaves a zero vector at zero, so the cosine is 0 and the
+// cross product is zero, which counts as parallel and, as 0 is not > 0, as
+// opposite. A zero d then has the perpendicular (1, 0, -0/0): the half turn
+// is taken about a NaN axis and the block and the translation are NaN. A
+// zero e with d not zero is the half turn about d's own perpendicular.
+TEST(Mtx4d, AlignmentConstructor_ZeroSourceDirectionGivesNaNZeroTargetGivesHalfTurn) {
+    const ixCoord3d p(1, -2, 0.5);
+    const ixCoord3d q(4, 0, -3);
+
+    const ixMtx4d from_zero(p, ixVec3d(0, 0, 0), q, ixVec3d(0, 0, 3));
+    for (long r = 0; r < 4; ++r) {
+        for (long c = 0; c < 3; ++c) {
+            EXPECT_TRUE(std::isnan(from_zero[r][c]))
+                << "element (" << r << ", " << c << ");" << Show(from_zero);
+        }
+    }
+
+    const ixVec3d d(2, 6, 3); // |d| = 7: the y branch, perpendicular (0, -a.z/a.y, 1)
+    const ixVec3d a = Unit(d);
+    ASSERT_LE(std::fabs(a.x), 0.5);
+    ASSERT_GT(std::fabs(a.y), 0.5);
+    const ixMtx4d to_zero(p, d, q, ixVec3d(0, 0, 0));
+    ixMtx4d want(p, ixVec3d(0, -a.z / a.y, 1), korvel::Pi());
+    want *= ixMtx4d(ixVec3d(q.x - p.x, q.y - p.y, q.z - p.z));
+    EXPECT_TRUE(MatIs(to_zero, want));
+    EXPECT_TRUE(Near(RefVector(to_zero, d), Scale(d, -1.0), 1e-13)) << "d is reversed";
 }
 
 struct HalfTurnTieCase {
@@ -667,6 +700,41 @@ TEST(Mtx4d, IsOrthonormal_TransposeMatchesInverseOnUpper3x3) {
     }
 }
 
+struct OrthonormalToleranceCase {
+    const char* name;
+    double e; // row 0 is (1, e, 0, 0), the rest the identity
+    int expected;
+};
+
+void PrintTo(const OrthonormalToleranceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const OrthonormalToleranceCase kOrthonormalToleranceCases[] = {
+    {"DifferenceExactlyTolerance", 1e-4, 1},
+    {"DifferenceOneUlpAboveTolerance", std::nextafter(1e-4, 1.0), 0},
+    {"NegativeDifferenceExactlyTolerance", -1e-4, 1},
+};
+
+class MtxOrthonormalTolerance : public ::testing::TestWithParam<OrthonormalToleranceCase> {};
+
+// The inverse of this shear is exact (determinant 1, inverse row 0 =
+// (1, -e, 0, 0)), so the transpose and the inverse differ by exactly |e| at
+// (0, 1) and at (1, 0) and nowhere else: the 1e-4 test is inclusive.
+TEST_P(MtxOrthonormalTolerance, IsOrthonormal_ToleranceIsInclusive) {
+    const OrthonormalToleranceCase& c = GetParam();
+    const ixMtx4d m = Mat({1, c.e, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    ixMtx4d inverse = m;
+    ASSERT_EQ(1.0, inverse.Invert());
+    ASSERT_TRUE(MatIs(inverse, {1, -c.e, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}))
+        << "precondition: the inverse is exact";
+    EXPECT_EQ(c.expected, m.IsOrthonormal());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mtx4d, MtxOrthonormalTolerance,
+                         ::testing::ValuesIn(kOrthonormalToleranceCases),
+                         CaseName<OrthonormalToleranceCase>);
+
 // ---------------------------------------------------------------------------
 // Row, column, diagonal and translation accessors
 // ---------------------------------------------------------------------------
@@ -1033,6 +1101,163 @@ TEST_F(Mtx4dProperty, MirrorAboutPlane_IsAnInvolutionFixingThePlane) {
         EXPECT_TRUE(MatNear(m * m, ixMtx4d(), 1e-13));
         EXPECT_EQ(1, m.IsMirrored());
     }
+}
+
+// The rotation block written out from the stated formula, each product left
+// to right (t*x*x is (t*x)*x), u the axis times 1/|axis|. The constructor's
+// T(-p)*R*T(p) leaves the block as it is (it meets only 0s and 1s) and makes
+// row 3 -p*R + p, summed left to right.
+TEST_F(Mtx4dProperty, Rotation_MatrixBitForBitAgainstStatedFormula) {
+    SCOPED_TRACE("seed " + std::to_string(kSeed));
+    int regrouping_shows = 0; // rounds where t*(x*x) or x*y*t would round apart
+    for (int i = 0; i < kRounds; ++i) {
+        SCOPED_TRACE("round " + std::to_string(i));
+        const ixCoord3d p(RandomVec(5));
+        const ixVec3d axis = Scale(RandomDirection(), Uniform(0.5, 10));
+        const double angle = Uniform(-7, 7);
+        const ixMtx4d m(p, axis, angle);
+
+        const double inv_len = 1.0 / std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+        const double x = axis.x * inv_len, y = axis.y * inv_len, z = axis.z * inv_len;
+        const double s = std::sin(angle), c = std::cos(angle), t = 1.0 - c;
+        double r[3][3];
+        r[0][0] = t * x * x + c;
+        r[0][1] = t * x * y + s * z;
+        r[0][2] = t * x * z - s * y;
+        r[1][0] = t * x * y - s * z;
+        r[1][1] = t * y * y + c;
+        r[1][2] = t * y * z + s * x;
+        r[2][0] = t * x * z + s * y;
+        r[2][1] = t * y * z - s * x;
+        r[2][2] = t * z * z + c;
+        double row3[3];
+        for (int k = 0; k < 3; ++k) {
+            const double moved = -p.x * r[0][k] + -p.y * r[1][k] + -p.z * r[2][k];
+            row3[k] = moved + p[k];
+        }
+        EXPECT_TRUE(MatIs(m, {r[0][0], r[0][1], r[0][2], 0, //
+                              r[1][0], r[1][1], r[1][2], 0, //
+                              r[2][0], r[2][1], r[2][2], 0, //
+                              row3[0], row3[1], row3[2], 1}));
+
+        if (t * (x * x) != t * x * x || t * (y * y) != t * y * y || t * (z * z) != t * z * z ||
+            x * y * t != t * x * y || y * z * t != t * y * z || x * z * t != t * x * z) {
+            ++regrouping_shows;
+        }
+    }
+    EXPECT_GT(regrouping_shows, kRounds / 4) << "the sample tells product groupings apart";
+}
+
+// The determinant is the expansion along row 0 of the adjugate the call
+// writes, m00*adj00 + m01*adj10 + m02*adj20 + m03*adj30 summed left to right
+// (the rounding of each cofactor is not fixed, so it is taken from the
+// written adjugate). Random non-integer entries make the summation order
+// show in the last place.
+TEST_F(Mtx4dProperty, Adjoint_DeterminantIsRow0ExpansionSummedInOrderBitForBit) {
+    SCOPED_TRACE("seed " + std::to_string(kSeed));
+    int order_shows = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        SCOPED_TRACE("round " + std::to_string(i));
+        Elems e{};
+        for (double& v : e) {
+            v = Uniform(-2, 2);
+        }
+        const ixMtx4d m = Mat(e);
+        ixMtx4d adj;
+        const double det = m.Adjoint(adj);
+        const double t0 = m[0][0] * adj[0][0];
+        const double t1 = m[0][1] * adj[1][0];
+        const double t2 = m[0][2] * adj[2][0];
+        const double t3 = m[0][3] * adj[3][0];
+        const double want = ((t0 + t1) + t2) + t3;
+        EXPECT_EQ(want, det);
+        EXPECT_EQ(want, m.Determinant());
+        if (((t3 + t2) + t1) + t0 != want) {
+            ++order_shows;
+        }
+    }
+    EXPECT_GT(order_shows, kRounds / 10) << "the sample tells summation orders apart";
+}
+
+// Each element of the inverse is adj(r, c)/d, a true division; on the
+// rescale path adj and d are those of 100000*M and the quotient is then
+// multiplied by 100000, which in many elements rounds differently from
+// adj*(100000/d).
+TEST_F(Mtx4dProperty, Invert_ElementsBitForBitOnBothPaths) {
+    SCOPED_TRACE("seed " + std::to_string(kSeed));
+    int rescale_order_shows = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        SCOPED_TRACE("round " + std::to_string(i));
+        const ixMtx4d m = RandomGeneral();
+        ixMtx4d adj;
+        const double det = m.Adjoint(adj);
+        ASSERT_GE(std::fabs(det), 1e-6) << "precondition: the direct path";
+        Elems want{};
+        for (std::size_t k = 0; k < 16; ++k) {
+            want[k] = adj[k / 4][k % 4] / det;
+        }
+        ixMtx4d inv = m;
+        EXPECT_EQ(det, inv.Invert());
+        EXPECT_TRUE(MatIs(inv, want));
+
+        Elems small = Get(m);
+        for (double& v : small) {
+            v *= 1e-3;
+        }
+        const ixMtx4d tiny = Mat(small);
+        ASSERT_LT(std::fabs(tiny.Determinant()), 1e-6) << "precondition: the rescale path";
+        Elems scaled = small;
+        for (double& v : scaled) {
+            v *= 100000.0;
+        }
+        ixMtx4d scaled_adj;
+        const double scaled_det = Mat(scaled).Adjoint(scaled_adj);
+        for (std::size_t k = 0; k < 16; ++k) {
+            const double a = scaled_adj[k / 4][k % 4];
+            want[k] = a / scaled_det * 100000.0;
+            if (a * (100000.0 / scaled_det) != want[k]) {
+                ++rescale_order_shows;
+            }
+        }
+        ixMtx4d tiny_inv = tiny;
+        EXPECT_EQ(scaled_det, tiny_inv.Invert());
+        EXPECT_TRUE(MatIs(tiny_inv, want));
+    }
+    EXPECT_GT(rescale_order_shows, kRounds) << "the sample tells the rescale orders apart";
+}
+
+// f = s/scaling() once, scaling() = pow(|Sarrus determinant|,
+// 0.3333333333333333), then each block element times f; on a turned and
+// scaled block m*(s/g) and m*s/g round apart.
+TEST_F(Mtx4dProperty, SetScaling_BlockTimesOneRatioBitForBit) {
+    SCOPED_TRACE("seed " + std::to_string(kSeed));
+    int order_shows = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        SCOPED_TRACE("round " + std::to_string(i));
+        ixMtx4d m = RandomAffine();
+        m[0][3] = Uniform(-1, 1); // column 3 and row 3 must stay as they are
+        m[3][3] = Uniform(1, 2);
+        const double s = Uniform(0.25, 4);
+        const Elems before = Get(m);
+        const double* b = before.data();
+        const double det3 = b[0] * b[5] * b[10] + b[1] * b[6] * b[8] + b[2] * b[4] * b[9] -
+                            b[0] * b[6] * b[9] - b[1] * b[4] * b[10] - b[2] * b[5] * b[8];
+        const double g = std::pow(std::fabs(det3), 0.3333333333333333);
+        const double f = s / g;
+        Elems want = before;
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const std::size_t k = static_cast<std::size_t>(4 * r + c);
+                want[k] = before[k] * f;
+                if (before[k] * s / g != want[k]) {
+                    ++order_shows;
+                }
+            }
+        }
+        m.set_scaling(s);
+        EXPECT_TRUE(MatIs(m, want));
+    }
+    EXPECT_GT(order_shows, kRounds) << "the sample tells the two orders apart";
 }
 
 } // namespace
