@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -84,12 +85,17 @@ TEST(Tuple2d, ConstructorsSetAndSubscript_StoreXYInOrder) {
     EXPECT_TRUE(SameBits(t, 10.0, 20.0));
     EXPECT_EQ(&t[0], &t.x);
     EXPECT_EQ(&t[1], &t.y);
-    // An invalid index stays inside the tuple.
-    EXPECT_EQ(&t[2], &t.y);
-    EXPECT_EQ(&t[-1], &t.y);
     const ixTuple2d& c = t;
     EXPECT_EQ(10.0, c[0]);
     EXPECT_EQ(20.0, c[1]);
+    // An invalid index stays inside the tuple: both forms select y (the
+    // components differ, so the const form shows which one it read).
+    const long invalid[] = {-1, 2, LONG_MAX, LONG_MIN};
+    for (const long i : invalid) {
+        SCOPED_TRACE("index " + std::to_string(i));
+        EXPECT_EQ(&t[i], &t.y);
+        EXPECT_EQ(20.0, c[i]);
+    }
 }
 
 TEST(Tuple2d, AssignFromIntegerRecords_ConvertsExactly) {
@@ -163,6 +169,9 @@ TEST(Tuple2d, EqualityAndTolerances_SensesAtTheBoundary) {
     const double tenth = static_cast<double>(0.1f);
     EXPECT_EQ(1, ixTuple2d(tenth, 0).IsNullWithinTol(0.1f));
     EXPECT_EQ(0, ixTuple2d(std::nextafter(tenth, 1.0), 0).IsNullWithinTol(0.1f));
+    // A NaN component is never within any tolerance, in either position.
+    EXPECT_EQ(0, ixTuple2d(kNaN, 0).IsNullWithinTol(1e30f));
+    EXPECT_EQ(0, ixTuple2d(0, kNaN).IsNullWithinTol(1e30f));
 }
 
 struct ColinearCase {
@@ -198,6 +207,27 @@ TEST_P(Tuple2dColinear, IsColinear_StrictCosineDeviationFromPlusOrMinusOne) {
 
 INSTANTIATE_TEST_SUITE_P(Tuple2d, Tuple2dColinear, ::testing::ValuesIn(kColinearCases),
                          CaseName<ColinearCase>);
+
+TEST(Tuple2d, IsColinear_DividesByTheProductOfTheTwoLengths) {
+    // (1, 1) against itself: |a| |b| = sqrt(2) * sqrt(2) rounds to
+    // 2.0000000000000004, so c = 2 / that is 1 - 2^-52 and |1 - c| is 2^-52.
+    // The strict test then fails at tol 2^-52 and passes one ulp above it.
+    // (The root of the product, sqrt(4), would be exactly 2 and give c = 1.)
+    const double length = std::sqrt(1.0 * 1.0 + 1.0 * 1.0);
+    const double lengths = length * length;
+    ASSERT_NE(2.0, lengths);
+    const double c = 2.0 / lengths;
+    const double deviation = std::fabs(1.0 - c);
+    ASSERT_EQ(0x1p-52, deviation);
+
+    const ixTuple2d a(1, 1);
+    EXPECT_EQ(0L, a.IsColinear(a, deviation));
+    EXPECT_EQ(1L, a.IsColinear(a, std::nextafter(deviation, 1.0)));
+    // The opposite tuple has c = -(1 - 2^-52): the same boundary for -1.
+    const ixTuple2d minus(-1, -1);
+    EXPECT_EQ(0L, a.IsColinear(minus, deviation));
+    EXPECT_EQ(-1L, a.IsColinear(minus, std::nextafter(deviation, 1.0)));
+}
 
 TEST(Tuple2d, CleanToTol_StrictlyBelowTolBecomesPositiveZero) {
     ixTuple2d t(0.5, -0.4);
@@ -327,12 +357,44 @@ TEST(Vec2d, AngleAndCosine_GuardedByLengthProductAndClamped) {
     }
 }
 
+TEST(Vec2d, AngleAndCosine_RandomVectorsDivideDotByOneProductOfLengths) {
+    // c = (u . v) / (|v| |u|): one division by the product. Dividing by each
+    // length in turn rounds twice and differs in the last bit for many of
+    // these pairs; the angle is acos of the clamped c.
+    std::mt19937 gen(4242);
+    std::uniform_real_distribution<double> d(-10, 10);
+    int differs_from_two_divisions = 0;
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        const double ux = d(gen), uy = d(gen);
+        const double vx = d(gen), vy = d(gen);
+        const double dot = ux * vx + uy * vy;
+        const double lu = std::sqrt(ux * ux + uy * uy);
+        const double lv = std::sqrt(vx * vx + vy * vy);
+        const double lengths = lv * lu;
+        ASSERT_GE(lengths, 1e-12);
+        const double c = dot / lengths;
+        const double clamped = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
+        differs_from_two_divisions += (c != dot / lu / lv);
+
+        const ixVec2d u(ux, uy);
+        const ixVec2d v(vx, vy);
+        EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
+        EXPECT_EQ(Bits(std::acos(clamped)), Bits(u.AngleBetween(v)));
+    }
+    ASSERT_GT(differs_from_two_divisions, 0);
+}
+
 TEST(Vec2d, IsPerpAndSameDir_StrictTestsOnRawDotAndMagnitudeDifferences) {
     const ixVec2d ex(1, 0), ey(0, 1);
     EXPECT_EQ(0, ex.IsPerp(ey, 0.0));
     EXPECT_EQ(1, ex.IsPerp(ey, 1e-9));
     EXPECT_EQ(0, ixVec2d(2, 0).IsPerp(ixVec2d(0.25, 9), 0.5)); // dot 0.5, strict
     EXPECT_EQ(1, ixVec2d(2, 0).IsPerp(ixVec2d(0.25, 9), std::nextafter(0.5, 1.0)));
+    // The magnitude of the dot: a dot of -0.5 is as far from perpendicular.
+    EXPECT_EQ(0, ixVec2d(2, 0).IsPerp(ixVec2d(-0.25, 9), 0.5));
+    EXPECT_EQ(0, ixVec2d(2, 0).IsPerp(ixVec2d(-0.25, 9), 0.1));
+    EXPECT_EQ(1, ixVec2d(2, 0).IsPerp(ixVec2d(-0.25, 9), std::nextafter(0.5, 1.0)));
 
     ixVec2d up(0, 1);
     EXPECT_EQ(1, up.SameDir(ixVec2d(0, -1), 1e-6)); // opposite unit vectors pass
@@ -444,6 +506,36 @@ TEST(Coord2d, Mtx4dCompound_ActsAsSpatialPointAndDropsZ) {
     EXPECT_NEAR(1.0, q.y, 1e-15);
 }
 
+TEST(Coord2d, Mtx4dCompound_TheZeroZTermTakesPart) {
+    // An infinite row 2 makes the z = 0 term 0 * inf, a NaN, in both sums.
+    double e[16];
+    for (int i = 0; i < 16; ++i) {
+        e[i] = i + 2.0;
+    }
+    e[8] = std::numeric_limits<double>::infinity();
+    e[9] = -std::numeric_limits<double>::infinity();
+    ixCoord2d n(1, 1);
+    n *= ixMtx4d(e);
+    EXPECT_TRUE(std::isnan(n.x));
+    EXPECT_TRUE(std::isnan(n.y));
+
+    // Sign of zero: for (0, 0) against negative columns 0 and 1 the first two
+    // terms are -0, the z term 0 * 1 is +0 and the translation is -0. In row
+    // order (-0 + -0) + +0 is +0, and +0 + -0 stays +0.
+    const double z[16] = {-1,   -1,   0, 0, //
+                          -1,   -1,   0, 0, //
+                          1,    1,    1, 0, //
+                          -0.0, -0.0, 0, 1};
+    double x = 0.0 * -1.0;
+    x = x + 0.0 * -1.0;
+    x = x + 0.0 * 1.0;
+    x = x + -0.0;
+    ASSERT_EQ(Bits(0.0), Bits(x));
+    ixCoord2d o(0, 0);
+    o *= ixMtx4d(z);
+    EXPECT_TRUE(SameBits(o, x, x));
+}
+
 struct MulNormalizeCase {
     const char* name;
     double column2[3]; // m02, m12, m22
@@ -481,6 +573,23 @@ TEST_P(Coord2dMulNormalize, MulNormalize_DividesByWUnlessBelowThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(Coord2d, Coord2dMulNormalize, ::testing::ValuesIn(kMulNormalizeCases),
                          CaseName<MulNormalizeCase>);
+
+TEST(Coord2d, MulNormalize_SumsWFromXTermToM22) {
+    // For (2, 4) the three terms of w are 1, 2^-53 and -2^-53. Left to
+    // right, 1 + 2^-53 ties back to 1 and subtracting 2^-53 gives
+    // 1 - 2^-53 exactly; either other order gives 1.
+    const double m02 = 0.5, m12 = 0x1p-55, m22 = -0x1p-53;
+    const double e[9] = {1, 0, m02, 0, 1, m12, 1, 0, m22};
+    ixCoord2d p(2, 4);
+    double w = 2 * m02;
+    w = w + 4 * m12;
+    w = w + m22;
+    ASSERT_EQ(1 - 0x1p-53, w);
+    ASSERT_NE(w, m22 + 4 * m12 + 2 * m02);
+    // The point product is (2 + 1, 4); both components are divided by w.
+    ASSERT_NE(3.0, 3.0 / w);
+    EXPECT_TRUE(SameBits(p.MulNormalize(ixMtx3d(e)), 3.0 / w, 4.0 / w));
+}
 
 TEST(Coord2d, ConversionsToAndFromSpace_AddOrDropZ) {
     ixCoord2d p(-1, 2.5);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -130,6 +131,18 @@ TEST(Tuple3d, Subscript_ReadsAndWritesXYZForIndices0To2) {
     EXPECT_EQ(c[2], 30);
 }
 
+TEST(Tuple3d, Subscript_AnyOtherIndexSelectsZInBothForms) {
+    // The three components differ, so the const form shows which one it read.
+    ixTuple3d t(10, 20, 30);
+    const ixTuple3d& c = t;
+    const long invalid[] = {-1, 3, LONG_MAX, LONG_MIN};
+    for (const long i : invalid) {
+        SCOPED_TRACE("index " + std::to_string(i));
+        EXPECT_EQ(&t[i], &t.z);
+        EXPECT_EQ(30.0, c[i]);
+    }
+}
+
 TEST(Tuple3d, OperatorEq_ExactPerComponentAndNaNNeverEqual) {
     const double up = std::nextafter(3.0, 4.0);
     const ixTuple3d a(1, 2, 3);
@@ -240,6 +253,27 @@ TEST_P(TupleColinear, IsColinear_StrictCosineDeviationFromPlusOrMinusOne) {
 
 INSTANTIATE_TEST_SUITE_P(Tuple3d, TupleColinear, ::testing::ValuesIn(kColinearCases),
                          CaseName<ColinearCase>);
+
+TEST(Tuple3d, IsColinear_DividesByTheProductOfTheTwoLengths) {
+    // (1, 1, 1) against itself: |a| |b| = sqrt(3) * sqrt(3) rounds to
+    // 2.9999999999999996, so c = 3 / that is 1 + 2^-52 and |1 - c| is 2^-52.
+    // The strict test then fails at tol 2^-52 and passes one ulp above it.
+    // (The root of the product, sqrt(9), would be exactly 3 and give c = 1.)
+    const double length = std::sqrt(1.0 * 1.0 + 1.0 * 1.0 + 1.0 * 1.0);
+    const double lengths = length * length;
+    ASSERT_NE(3.0, lengths);
+    const double c = 3.0 / lengths;
+    const double deviation = std::fabs(1.0 - c);
+    ASSERT_EQ(0x1p-52, deviation);
+
+    const ixTuple3d a(1, 1, 1);
+    EXPECT_EQ(0L, a.IsColinear(a, deviation));
+    EXPECT_EQ(1L, a.IsColinear(a, std::nextafter(deviation, 1.0)));
+    // The opposite tuple has c = -(1 + 2^-52): the same boundary for -1.
+    const ixTuple3d minus(-1, -1, -1);
+    EXPECT_EQ(0L, a.IsColinear(minus, deviation));
+    EXPECT_EQ(-1L, a.IsColinear(minus, std::nextafter(deviation, 1.0)));
+}
 
 struct CleanCase {
     const char* name;
@@ -379,6 +413,21 @@ TEST_P(VecCross, CrossAndDot_RightHandedComponentFormulas) {
 
 INSTANTIATE_TEST_SUITE_P(Vec3d, VecCross, ::testing::ValuesIn(kCrossCases), CaseName<CrossCase>);
 
+TEST(Vec3d, Dot_SumsTheProductsFromXToZ) {
+    // Products 1, 2^-53, 2^-53: (1 + 2^-53) rounds back to 1 (a tie to
+    // even), and so does adding the second 2^-53; summing the two small
+    // products first would give 2^-52 and a result of 1 + 2^-52.
+    const ixVec3d u(1, 0x1p-53, 0.5);
+    const ixVec3d v(1, 1, 0x1p-52);
+    double expected = 1.0 * 1.0;
+    expected = expected + 0x1p-53 * 1.0;
+    expected = expected + 0.5 * 0x1p-52;
+    ASSERT_EQ(1.0, expected);
+    ASSERT_NE(expected, 0.5 * 0x1p-52 + 0x1p-53 * 1.0 + 1.0 * 1.0);
+    EXPECT_EQ(Bits(expected), Bits(u.Dot(v)));
+    EXPECT_EQ(Bits(expected), Bits(v.Dot(u)));
+}
+
 TEST(Vec3d, LengthAndLengthSq_EuclideanNorm) {
     const ixVec3d v(2, -3, 6);
     EXPECT_EQ(7.0, v.Length());
@@ -477,6 +526,34 @@ TEST_P(VecAngle, AngleAndCosine_GuardedByLengthProductAndAngleClamped) {
 
 INSTANTIATE_TEST_SUITE_P(Vec3d, VecAngle, ::testing::ValuesIn(kAngleCases), CaseName<AngleCase>);
 
+TEST(Vec3dProperty, RandomVectors_CosineIsDotOverOneProductOfLengths) {
+    // c = (u . v) / (|v| |u|): one division by the product. Dividing by each
+    // length in turn rounds twice and differs in the last bit for many of
+    // these pairs.
+    std::mt19937 rng(19770321u);
+    std::uniform_real_distribution<double> coord(-10.0, 10.0);
+    int differs_from_two_divisions = 0;
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        const double ux = coord(rng), uy = coord(rng), uz = coord(rng);
+        const double vx = coord(rng), vy = coord(rng), vz = coord(rng);
+        const double dot = ux * vx + uy * vy + uz * vz;
+        const double lu = std::sqrt(ux * ux + uy * uy + uz * uz);
+        const double lv = std::sqrt(vx * vx + vy * vy + vz * vz);
+        const double lengths = lv * lu;
+        ASSERT_GE(lengths, 1e-12);
+        const double c = dot / lengths;
+        const double clamped = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
+        differs_from_two_divisions += (c != dot / lu / lv);
+
+        const ixVec3d u(ux, uy, uz);
+        const ixVec3d v(vx, vy, vz);
+        EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
+        EXPECT_EQ(Bits(std::acos(clamped)), Bits(u.AngleBetween(v)));
+    }
+    ASSERT_GT(differs_from_two_divisions, 0);
+}
+
 TEST(Vec3d, CosineAngleBetween_IsDotOverLengthProductUnclamped) {
     const ixVec3d u(2, 0, 0);
     const ixVec3d v(1, 1, 0);
@@ -544,9 +621,17 @@ const SameDirCase kSameDirCases[] = {
     // (dot is exactly 1 in both cases), but not larger.
     {"SelfComponentSmallerByAnyAmount", {1, 0, 0}, {1, 5, 0}, 1e-6, 1},
     {"SelfComponentLargerFails", {1, 5, 0}, {1, 0, 0}, 1e-6, 0},
+    // Dot exactly 1 and x, y equal: only the z magnitudes decide.
+    {"SelfZLargerFails", {1, 0, 5}, {1, 0, 0}, 1e-6, 0},
+    {"SelfZSmallerPasses", {1, 0, 0}, {1, 0, 5}, 1e-6, 1},
     {"MagnitudeDifferenceEqualsTol", {1, 0.5, 0}, {1, 0, 0}, 0.5, 0},
     {"MagnitudeDifferenceJustBelowTol", {1, 0.5, 0}, {1, 0, 0}, std::nextafter(0.5, 1.0), 1},
     {"NaN", {1, kNaN, 0}, {1, 0, 0}, 1e300, 0},
+    // The dot-product window is 1e-6 wide: with every component step passed
+    // (tol 1), a dot of 1 - 2e-6 misses it and one of 1 - 5e-7 falls inside.
+    {"DotJustOutsideWindowFails", {1 - 2e-6, 0, 0}, {1, 0, 0}, 1.0, 0},
+    {"DotJustInsideWindowPasses", {1 - 5e-7, 0, 0}, {1, 0, 0}, 1.0, 1},
+    {"NegativeDotJustOutsideWindowFails", {-(1 - 2e-6), 0, 0}, {1, 0, 0}, 1.0, 0},
 };
 
 class VecSameDir : public ::testing::TestWithParam<SameDirCase> {};
@@ -641,6 +726,23 @@ TEST(Coord3d, Distances_EuclideanAndSquared) {
     EXPECT_EQ(0.0, p.DistPtPt(p));
 }
 
+TEST(Coord3d, DistSqrPtPt_SumsTheSquaresFromXToZ) {
+    // Squares 2.25, 2^-52, 2^-52: half an ulp of 2.25 is 2^-52, so each
+    // addition to 2.25 ties back to it (even), while adding the two small
+    // squares first would give 2.25 + 2^-51.
+    const ixCoord3d p(1.5, 0x1p-26, -0x1p-26);
+    const ixCoord3d q(0, 0, 0);
+    const double dx = 1.5 - 0.0, dy = 0x1p-26 - 0.0, dz = -0x1p-26 - 0.0;
+    double expected = dx * dx;
+    expected = expected + dy * dy;
+    expected = expected + dz * dz;
+    ASSERT_EQ(2.25, expected);
+    ASSERT_NE(expected, dx * dx + (dy * dy + dz * dz));
+    EXPECT_EQ(Bits(expected), Bits(p.DistSqrPtPt(q)));
+    EXPECT_EQ(Bits(expected), Bits(q.DistSqrPtPt(p)));
+    EXPECT_EQ(Bits(std::sqrt(expected)), Bits(p.DistPtPt(q)));
+}
+
 TEST(Coord3d, MatrixProduct_AddsTranslationIgnoresColumn3AndDoesNotDivide) {
     ixMtx4d m = MatrixFromRows(kDistinct);
     ixCoord3d p(1, 10, 100);
@@ -717,6 +819,27 @@ TEST_P(CoordMulNormalize, MulNormalize_DividesByWUnlessBelowThreshold) {
 INSTANTIATE_TEST_SUITE_P(Coord3d, CoordMulNormalize, ::testing::ValuesIn(kMulNormalizeCases),
                          CaseName<MulNormalizeCase>);
 
+TEST(Coord3d, MulNormalize_SumsWFromXTermToM33) {
+    // For (2, 4, 8) the four terms of w are 1, 3 * 2^-53, -2^-53 and 2^-52.
+    // Left to right: 1 + 3 * 2^-53 ties up to 1 + 2^-51, subtracting 2^-53
+    // ties back to it, and adding 2^-52 gives 1 + 3 * 2^-52 exactly. Every
+    // other order of the four terms gives 1 + 2^-51.
+    const double m03 = 0.5, m13 = 0x3p-55, m23 = -0x1p-56, m33 = 0x1p-52;
+    const double e[16] = {1, 0, 0, m03, //
+                          0, 1, 0, m13, //
+                          0, 0, 1, m23, //
+                          1, 0, 0, m33};
+    ixCoord3d p(2, 4, 8);
+    double w = 2 * m03;
+    w = w + 4 * m13;
+    w = w + 8 * m23;
+    w = w + m33;
+    ASSERT_EQ(1 + 0x3p-52, w);
+    ASSERT_NE(w, m33 + 8 * m23 + 4 * m13 + 2 * m03);
+    // The point product is (2 + 1, 4, 8); each component is divided by w.
+    EXPECT_TRUE(SameBits(p.MulNormalize(ixMtx4d(e)), 3.0 / w, 4.0 / w, 8.0 / w));
+}
+
 TEST(Coord3d, SignedDistPlane_PositiveOnNormalSideAndNormalNormalised) {
     struct {
         const char* name;
@@ -741,6 +864,26 @@ TEST(Coord3d, SignedDistPlane_PositiveOnNormalSideAndNormalNormalised) {
     // plane; the reciprocal-product normal makes it 5 * (3 * 0.2).
     const ixCoord3d p(5, 0, 0);
     EXPECT_EQ(5 * (3 * kFifth), p.SignedDistPlane(ixCoord3d(), ixVec3d(3, 4, 0)));
+}
+
+TEST(Coord3d, SignedDistPlane_SubtractsTheOriginBeforeProjecting) {
+    // The point lies 2 from o along x, both about 1e16 from the world
+    // origin. (p - o) is exact, so the distance is 2 times the x component
+    // of the unit normal; projecting p and o separately would round each
+    // product, near 6e15, to a whole number first.
+    const ixCoord3d p(1e16 + 2, 3, -1);
+    const ixCoord3d o(1e16, 3, -1);
+    const ixVec3d n(3, 4, 0);
+    const double r = 1.0 / std::sqrt(3.0 * 3.0 + 4.0 * 4.0 + 0.0 * 0.0);
+    const double ux = 3.0 * r, uy = 4.0 * r, uz = 0.0 * r;
+    double expected = (p.x - o.x) * ux;
+    expected = expected + (p.y - o.y) * uy;
+    expected = expected + (p.z - o.z) * uz;
+    ASSERT_EQ(2 * (3 * kFifth), expected);
+    ASSERT_NE(expected, (p.x * ux + p.y * uy + p.z * uz) - (o.x * ux + o.y * uy + o.z * uz));
+    EXPECT_EQ(Bits(expected), Bits(p.SignedDistPlane(o, n)));
+    EXPECT_EQ(Bits(expected), Bits(p.DistPlane(o, n)));
+    EXPECT_EQ(Bits(-expected), Bits(o.SignedDistPlane(p, n)));
 }
 
 // ---------------------------------------------------------------------------
