@@ -137,6 +137,7 @@ const WithinTolCase kWithinTolCases[] = {
     // The exact difference 1 + 2^-23 + 2^-26 exceeds the tolerance 1 + 2^-23,
     // but the float difference rounds down onto it and passes.
     {"FloatDifferenceRoundsOntoTol", {0, 1 + kUlp1}, {0, -0x1p-26f}, 1 + kUlp1, 1},
+    {"FloatDifferenceRoundsOntoTolInX", {1 + kUlp1, 0}, {-0x1p-26f, 0}, 1 + kUlp1, 1},
 };
 
 class Tuple2fWithinTol : public ::testing::TestWithParam<WithinTolCase> {};
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Tuple2f, Tuple2fWithinTol, ::testing::ValuesIn(kWithinT
                          CaseName<WithinTolCase>);
 
 TEST(Tuple2f, IsNullWithinTolAndCleanToTol_InclusiveAndStrictSenses) {
-    // The double difference of the table case above is beyond the tolerance.
+    // The double difference of the table cases above is beyond the tolerance.
     ASSERT_GT(1.0 + 0x1p-23 + 0x1p-26, static_cast<double>(1 + kUlp1));
 
     EXPECT_EQ(1, ixTuple2f(0.25f, -0.25f).IsNullWithinTol(0.25f));
@@ -211,6 +212,32 @@ TEST(Tuple2f, ColinearCases_FloatAndDoubleEvaluationDisagree) {
     ASSERT_EQ(1 + kUlp1, 2.0f / (root2 * root2));
     ASSERT_LT(std::fabs(1.0 - 2.0 / (std::sqrt(2.0) * std::sqrt(2.0))), 1e-7);
     ASSERT_EQ(1.0f, 1.0f - 1e-10f);
+}
+
+TEST(Tuple2f, IsColinear_DotProductSummedInFloat) {
+    // The cosine of a = (1.5, -0.1) and b = (1.8, -0.6), each step in float;
+    // with the dot product summed in double the float cosine differs.
+    const ixTuple2f a(1.5f, -0.1f);
+    const ixTuple2f b(1.8f, -0.6f);
+    const float dot = a.x * b.x + a.y * b.y;
+    const float lengths = std::sqrt(a.x * a.x + a.y * a.y) * std::sqrt(b.x * b.x + b.y * b.y);
+    const float c = dot / lengths;
+    ASSERT_EQ(0x1.ef6b86p-1f, c);
+    const double dot_in_double = static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y;
+    ASSERT_NE(c, static_cast<float>(dot_in_double) / lengths);
+    ASSERT_NE(c, static_cast<float>(dot_in_double / lengths));
+
+    // With c in [0.5, 1), the deviation d = 1 - c is a float and exact, so
+    // tol = d fails (strict) and the next float above d passes. A cosine one
+    // float ulp (2^-24) lower fails at both, one ulp higher passes at both.
+    ASSERT_GE(c, 0.5f);
+    const float d = 1.0f - c;
+    ASSERT_EQ(1.0 - static_cast<double>(c), static_cast<double>(d));
+    const float above = std::nextafter(d, 1.0f);
+    EXPECT_EQ(0L, a.IsColinear(b, d));
+    EXPECT_EQ(1L, a.IsColinear(b, above));
+    EXPECT_EQ(0L, b.IsColinear(a, d));
+    EXPECT_EQ(1L, b.IsColinear(a, above));
 }
 
 TEST(Tuple2f, ProtectedBlocks_FloatArithmeticAndTrueDivision) {
@@ -407,6 +434,35 @@ TEST(Vec2f, AngleBetween_FloatQuotientThenAcosInDoubleRoundedToFloat) {
     EXPECT_EQ(Bits(angle), Bits(u.AngleBetween(v)));
 }
 
+TEST(Vec2f, AngleBetween_LengthProductAndQuotientRoundedToFloat) {
+    // u = (1.2, 0), v = (0.5, -0.7): the float product of the lengths and the
+    // float quotient each give an angle that differs from the one obtained
+    // with that step in double.
+    const ixVec2f u(1.2f, 0);
+    const ixVec2f v(0.5f, -0.7f);
+    const float dot = u.x * v.x + u.y * v.y;
+    const float lu = std::sqrt(u.x * u.x + u.y * u.y);
+    const float lv = std::sqrt(v.x * v.x + v.y * v.y);
+    const float lengths = lv * lu;
+    const float c = dot / lengths;
+    ASSERT_GT(c, -1.0f);
+    ASSERT_LT(c, 1.0f); // the clamp plays no part
+    const float angle = static_cast<float>(std::acos(static_cast<double>(c)));
+
+    // The product of the lengths in double, the quotient then rounded to
+    // float or not; the float product with the quotient in double.
+    const double lengths_in_double = static_cast<double>(lv) * lu;
+    const double quotient_of_double_lengths = static_cast<double>(dot) / lengths_in_double;
+    const float rounded_quotient = static_cast<float>(quotient_of_double_lengths);
+    const double quotient_in_double = static_cast<double>(dot) / static_cast<double>(lengths);
+    ASSERT_NE(angle, static_cast<float>(std::acos(static_cast<double>(rounded_quotient))));
+    ASSERT_NE(angle, static_cast<float>(std::acos(quotient_of_double_lengths)));
+    ASSERT_NE(angle, static_cast<float>(std::acos(quotient_in_double)));
+
+    EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
+    EXPECT_EQ(Bits(angle), Bits(u.AngleBetween(v)));
+}
+
 TEST(Vec2f, IsPerp_StrictOnMagnitudeOfFloatDot) {
     EXPECT_EQ(0, ixVec2f(1, 0).IsPerp(ixVec2f(0, 1), 0.0f));
     EXPECT_EQ(1, ixVec2f(1, 0).IsPerp(ixVec2f(0, 1), 1e-9f));
@@ -445,6 +501,10 @@ const SameDirCase kSameDirCases[] = {
     // 1 - 1e-9f rounds to 1 in float (not below tol 1), though it is below
     // in double: the difference is formed in float.
     {"MagnitudeDifferenceFormedInFloat", {1, 1}, {1e-9f, 1}, 1.0, 0},
+    {"MagnitudeDifferenceFormedInFloatInY", {1, 1}, {1, 1e-9f}, 1.0, 0},
+    // The float dot is 1 + 2^-20, within 1e-6 of 1; formed in double it is
+    // 1 + 1.013e-6, outside, and so is its float rounding 1 + 9 * 2^-23.
+    {"DotFormedInFloat", {0.6f, 0.8f}, {0x1.333332p-1f, 0x1.9999c4p-1f}, 1e-6, 1},
 };
 
 class Vec2fSameDir : public ::testing::TestWithParam<SameDirCase> {};
@@ -457,6 +517,19 @@ TEST_P(Vec2fSameDir, SameDir_AbsDotNearOneAndFloatMagnitudeDifferencesBelowTol) 
 
 INSTANTIATE_TEST_SUITE_P(Vec2f, Vec2fSameDir, ::testing::ValuesIn(kSameDirCases),
                          CaseName<SameDirCase>);
+
+TEST(Vec2f, SameDirCases_FloatAndDoubleEvaluationDisagree) {
+    // Guards the precision cases of the table above.
+    ASSERT_EQ(1.0f, 1.0f - 1e-9f);
+    ASSERT_LT(1.0 - static_cast<double>(1e-9f), 1.0);
+    const float ux = 0.6f, uy = 0.8f, vx = 0x1.333332p-1f, vy = 0x1.9999c4p-1f;
+    const float dot = ux * vx + uy * vy;
+    const double dot_in_double = static_cast<double>(ux) * vx + static_cast<double>(uy) * vy;
+    ASSERT_EQ(1 + 0x1p-20f, dot);
+    ASSERT_LT(std::fabs(1.0 - static_cast<double>(dot)), 1e-6);
+    ASSERT_GE(std::fabs(1.0 - dot_in_double), 1e-6);
+    ASSERT_GE(std::fabs(1.0 - static_cast<double>(static_cast<float>(dot_in_double))), 1e-6);
+}
 
 TEST(Vec2f, MatrixProduct_Uses2x2BlockSumsInDoubleAndRoundsOnce) {
     ixMtx3d m(kDistinct);
@@ -545,6 +618,9 @@ const MulNormalizeCase kMulNormalizeCases[] = {
     // Rounds to 1f: the product is unchanged (a double division would take
     // y = 2 down to 0x1.fffffep+0).
     {"WRoundedToFloatForTheDivision", {0, 0, 1 + 0x1p-25 + 0x1p-30}, true},
+    // Terms 2^60, -2^60, 2 summed from x: w = 2; adding the last two first
+    // loses the 2 and leaves w = 0, undivided.
+    {"WSumOrder", {0x1p60, -0x1p59, 2}, true},
 };
 
 class Coord2fMulNormalize : public ::testing::TestWithParam<MulNormalizeCase> {};
@@ -577,6 +653,8 @@ TEST(Coord2f, MulNormalizeCases_FloatAndDoubleEvaluationDisagree) {
     const double w = 1 + 0x1p-25 + 0x1p-30;
     ASSERT_EQ(1.0f, static_cast<float>(w));
     ASSERT_NE(2.0f, static_cast<float>(2.0 / w));
+    ASSERT_EQ(2.0, (0x1p60 + -0x1p60) + 2);
+    ASSERT_EQ(0.0, 0x1p60 + (-0x1p60 + 2));
 }
 
 // ---------------------------------------------------------------------------

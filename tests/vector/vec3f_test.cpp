@@ -148,6 +148,8 @@ const WithinTolCase kWithinTolCases[] = {
     // The exact difference 1 + 2^-23 + 2^-26 exceeds the tolerance 1 + 2^-23,
     // but the float difference rounds down onto it and passes.
     {"FloatDifferenceRoundsOntoTol", {1 + kUlp1, 0, 0}, {-0x1p-26f, 0, 0}, 1 + kUlp1, 1},
+    {"FloatDifferenceRoundsOntoTolInY", {0, 1 + kUlp1, 0}, {0, -0x1p-26f, 0}, 1 + kUlp1, 1},
+    {"FloatDifferenceRoundsOntoTolInZ", {0, 0, 1 + kUlp1}, {0, 0, -0x1p-26f}, 1 + kUlp1, 1},
 };
 
 class Tuple3fWithinTol : public ::testing::TestWithParam<WithinTolCase> {};
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Tuple3f, Tuple3fWithinTol, ::testing::ValuesIn(kWithinT
                          CaseName<WithinTolCase>);
 
 TEST(Tuple3f, FloatDifferenceCase_DiffersFromDoubleDifference) {
-    // Guards the table case above: in double the difference is above tol.
+    // Guards the table cases above: in double the difference is above tol.
     ASSERT_GT(1.0 + 0x1p-23 + 0x1p-26, static_cast<double>(1 + kUlp1));
 }
 
@@ -223,6 +225,43 @@ TEST(Tuple3f, ColinearCases_FloatAndDoubleEvaluationDisagree) {
     ASSERT_EQ(1.0f, static_cast<float>(2.0 / (std::sqrt(2.0) * std::sqrt(2.0))));
     ASSERT_EQ(1.0f, 1.0f - 1e-10f);
     ASSERT_LT(1.0 - static_cast<double>(1e-10f), 1.0);
+}
+
+TEST(Tuple3f, IsColinear_EveryStepOfTheCosineInFloatInComponentOrder) {
+    // The cosine of a = (2.1, -2.3, 0.6) and b = (1.5, -2.5, 0.6), each step
+    // in float: products, sums from x to z, roots, their product, quotient.
+    const ixTuple3f a(2.1f, -2.3f, 0.6f);
+    const ixTuple3f b(1.5f, -2.5f, 0.6f);
+    const float px = a.x * b.x, py = a.y * b.y, pz = a.z * b.z;
+    const float dot = (px + py) + pz;
+    const float saa = (a.x * a.x + a.y * a.y) + a.z * a.z;
+    const float sbb = (b.x * b.x + b.y * b.y) + b.z * b.z;
+    const float la = std::sqrt(saa), lb = std::sqrt(sbb);
+    const float c = dot / (la * lb);
+    ASSERT_EQ(0x1.f62fc4p-1f, c);
+
+    // Each of these other evaluations gives another float cosine.
+    const float saa_yz_first = a.x * a.x + (a.y * a.y + a.z * a.z);
+    const float sbb_yz_first = b.x * b.x + (b.y * b.y + b.z * b.z);
+    const double dot_in_double = static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
+                                 static_cast<double>(a.z) * b.z;
+    ASSERT_NE(c, (px + (py + pz)) / (la * lb));
+    ASSERT_NE(c, dot / (std::sqrt(saa_yz_first) * lb));
+    ASSERT_NE(c, dot / (la * std::sqrt(sbb_yz_first)));
+    ASSERT_NE(c, static_cast<float>(dot_in_double) / (la * lb));
+    ASSERT_NE(c, static_cast<float>(dot_in_double / (la * lb)));
+
+    // With c in [0.5, 1), the deviation d = 1 - c is a float and exact, so
+    // tol = d fails (strict) and the next float above d passes. A cosine one
+    // float ulp (2^-24) lower fails at both, one ulp higher passes at both.
+    ASSERT_GE(c, 0.5f);
+    const float d = 1.0f - c;
+    ASSERT_EQ(1.0 - static_cast<double>(c), static_cast<double>(d));
+    const float above = std::nextafter(d, 1.0f);
+    EXPECT_EQ(0L, a.IsColinear(b, d));
+    EXPECT_EQ(1L, a.IsColinear(b, above));
+    EXPECT_EQ(0L, b.IsColinear(a, d));
+    EXPECT_EQ(1L, b.IsColinear(a, above));
 }
 
 TEST(Tuple3f, CleanToTol_StrictlyBelowTolBecomesPositiveZero) {
@@ -339,10 +378,20 @@ const CrossCase kCrossCases[] = {
      {1 + kUlp1, -(1 + 2 * kUlp1), 0x1p-40f},
      {1 + 2 * kUlp1, 1 + kUlp1, -(2 + 4 * kUlp1)},
      0x1p-40f},
-    // The same cancellation in the x component of the cross product.
+    // The same cancellation in each component of the cross product.
     {"CrossProductsRoundedInFloat",
      {0, 1 + kUlp1, 1},
      {0, 1 + 2 * kUlp1, 1 + kUlp1},
+     {0, 0, 0},
+     2 + 4 * kUlp1},
+    {"CrossYProductsRoundedInFloat",
+     {1, 0, 1 + kUlp1},
+     {1 + kUlp1, 0, 1 + 2 * kUlp1},
+     {0, 0, 0},
+     2 + 4 * kUlp1},
+    {"CrossZProductsRoundedInFloat",
+     {1 + kUlp1, 1, 0},
+     {1 + 2 * kUlp1, 1 + kUlp1, 0},
      {0, 0, 0},
      2 + 4 * kUlp1},
 };
@@ -365,7 +414,7 @@ TEST(Vec3f, CrossAndDotCases_FloatAndDoubleEvaluationDisagree) {
     ASSERT_NE(1.0f, static_cast<float>(1.0 + h + h));
     const double a = 1 + 0x1p-23, b = 1 + 0x1p-22;
     ASSERT_NE(0x1p-40f, static_cast<float>(a * a - b + 0x1p-40)); // the dot
-    ASSERT_NE(0.0f, static_cast<float>(a * a - b));               // the cross x
+    ASSERT_NE(0.0f, static_cast<float>(a * a - b));               // each cross term
 }
 
 TEST(Vec3f, LengthAndLengthSq_FloatSumOfSquares) {
@@ -505,6 +554,35 @@ TEST(Vec3f, AngleBetween_FloatQuotientThenAcosInDoubleRoundedToFloat) {
     ASSERT_FALSE(1e-12f < 1e-12f);
 }
 
+TEST(Vec3f, AngleBetween_LengthProductAndQuotientRoundedToFloat) {
+    // u = (1.8, 1.1, -2.2), v = (1, 2.8, -0.2): the float product of the
+    // lengths and the float quotient each give an angle that differs from
+    // the one obtained with that step in double.
+    const ixVec3f u(1.8f, 1.1f, -2.2f);
+    const ixVec3f v(1, 2.8f, -0.2f);
+    const float dot = (u.x * v.x + u.y * v.y) + u.z * v.z;
+    const float lu = std::sqrt((u.x * u.x + u.y * u.y) + u.z * u.z);
+    const float lv = std::sqrt((v.x * v.x + v.y * v.y) + v.z * v.z);
+    const float lengths = lv * lu;
+    const float c = dot / lengths;
+    ASSERT_GT(c, -1.0f);
+    ASSERT_LT(c, 1.0f); // the clamp plays no part
+    const float angle = static_cast<float>(std::acos(static_cast<double>(c)));
+
+    // The product of the lengths in double, the quotient then rounded to
+    // float or not; the float product with the quotient in double.
+    const double lengths_in_double = static_cast<double>(lv) * lu;
+    const double quotient_of_double_lengths = static_cast<double>(dot) / lengths_in_double;
+    const float rounded_quotient = static_cast<float>(quotient_of_double_lengths);
+    const double quotient_in_double = static_cast<double>(dot) / static_cast<double>(lengths);
+    ASSERT_NE(angle, static_cast<float>(std::acos(static_cast<double>(rounded_quotient))));
+    ASSERT_NE(angle, static_cast<float>(std::acos(quotient_of_double_lengths)));
+    ASSERT_NE(angle, static_cast<float>(std::acos(quotient_in_double)));
+
+    EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
+    EXPECT_EQ(Bits(angle), Bits(u.AngleBetween(v)));
+}
+
 struct PerpCase {
     const char* name;
     ixVec3f u;
@@ -567,6 +645,11 @@ const SameDirCase kSameDirCases[] = {
     // 1 - 1e-9f is 0.999999999 in double (below tol 1) but rounds to 1 in
     // float (not below): the difference is formed in float.
     {"MagnitudeDifferenceFormedInFloat", {1, 1, 0}, {1e-9f, 1, 0}, 1.0, 0},
+    {"MagnitudeDifferenceFormedInFloatInY", {1, 1, 0}, {1, 1e-9f, 0}, 1.0, 0},
+    {"MagnitudeDifferenceFormedInFloatInZ", {1, 0, 1}, {1, 0, 1e-9f}, 1.0, 0},
+    // The float dot is 1 + 2^-20, within 1e-6 of 1; formed in double it is
+    // 1 + 1.013e-6, outside, and so is its float rounding 1 + 9 * 2^-23.
+    {"DotFormedInFloat", {0.6f, 0.8f, 0}, {0x1.333332p-1f, 0x1.9999c4p-1f, 0}, 1e-6, 1},
     {"NaN", {1, kNaN, 0}, {1, 0, 0}, 1e300, 0},
 };
 
@@ -586,6 +669,13 @@ TEST(Vec3f, SameDirCases_FloatAndDoubleEvaluationDisagree) {
     ASSERT_EQ(0x1p-20f, static_cast<float>(0x1p-20 + 0x1p-72));
     ASSERT_EQ(1.0f, 1.0f - 1e-9f);
     ASSERT_LT(1.0 - static_cast<double>(1e-9f), 1.0);
+    const float ux = 0.6f, uy = 0.8f, vx = 0x1.333332p-1f, vy = 0x1.9999c4p-1f;
+    const float dot = ux * vx + uy * vy;
+    const double dot_in_double = static_cast<double>(ux) * vx + static_cast<double>(uy) * vy;
+    ASSERT_EQ(1 + 0x1p-20f, dot);
+    ASSERT_LT(std::fabs(1.0 - static_cast<double>(dot)), 1e-6);
+    ASSERT_GE(std::fabs(1.0 - dot_in_double), 1e-6);
+    ASSERT_GE(std::fabs(1.0 - static_cast<double>(static_cast<float>(dot_in_double))), 1e-6);
 }
 
 TEST(Vec3f, MatrixProduct_UsesUpper3x3BlockOnlyAndReadsOldComponents) {
@@ -613,6 +703,33 @@ TEST(Vec3f, MatrixProduct_SumsInDoubleAndRoundsOnce) {
     EXPECT_TRUE(SameBits(v * m, 1 + kUlp1, 1, 0));
     v *= m;
     EXPECT_TRUE(SameBits(v, 1 + kUlp1, 1, 0));
+}
+
+// Rows 0 to 2 are all ones in columns 0 to 2 and row 3 translates by
+// (2, 2, 2), so that every product component sums the same terms.
+constexpr double kOnes[16] = {1, 1, 1, 0, //
+                              1, 1, 1, 0, //
+                              1, 1, 1, 0, //
+                              2, 2, 2, 1};
+
+TEST(Vec3f, MatrixProduct_SumsTermsInRowOrder) {
+    // Each component is (x + y) + z with x = 1, y = 2^60, z = -2^60: 1 is
+    // lost to 2^60 in double, leaving 0; x + (y + z) would give 1.
+    ASSERT_EQ(0.0, (1 + 0x1p60) + -0x1p60);
+    ASSERT_EQ(1.0, 1 + (0x1p60 + -0x1p60));
+    const ixMtx4d m(kOnes);
+    ixVec3f v(1, 0x1p60f, -0x1p60f);
+    EXPECT_TRUE(SameBits(v * m, 0, 0, 0));
+    v *= m;
+    EXPECT_TRUE(SameBits(v, 0, 0, 0));
+
+    // The protected block hands out the same double sums.
+    const TupleProbe t(1, 0x1p60f, -0x1p60f);
+    double rx = -1, ry = -1, rz = -1;
+    t.Mul(m, rx, ry, rz);
+    EXPECT_EQ(0.0, rx);
+    EXPECT_EQ(0.0, ry);
+    EXPECT_EQ(0.0, rz);
 }
 
 // ---------------------------------------------------------------------------
@@ -686,13 +803,21 @@ TEST(Coord3f, MatrixProduct_TranslationAddedBeforeRounding) {
 }
 
 TEST(Coord3f, MatrixProduct_SumsTermsInRowOrderThenTranslation) {
-    // Column 0 and m30 are all 1, so x' = ((x + y) + z) + 1 with x = 2^60,
-    // y = 1, z = -2^60: 2^60 + 1 rounds back to 2^60 in double, leaving 1.
-    // Any other order of the four terms gives 2 or 0.
-    const double e[16] = {1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1};
-    ixMtx4d m(e);
-    ixCoord3f p(0x1p60f, 1, -0x1p60f);
-    EXPECT_EQ(1.0f, (p * m).x);
+    // Each component is ((x + y) + z) + 2 with x = 1, y = 2^60, z = -2^60:
+    // 1 + 2^60 rounds back to 2^60 in double, leaving 0 + 2 = 2. The other
+    // groupings of the same four terms give x + (y + z) + 2 = 3,
+    // (x + y) + (z + 2) = 0, x + ((y + z) + 2) = 3 and x + (y + (z + 2)) = 1.
+    const double x = 1, y = 0x1p60, z = -0x1p60, t = 2;
+    ASSERT_EQ(2.0, ((x + y) + z) + t);
+    ASSERT_EQ(3.0, (x + (y + z)) + t);
+    ASSERT_EQ(0.0, (x + y) + (z + t));
+    ASSERT_EQ(3.0, x + ((y + z) + t));
+    ASSERT_EQ(1.0, x + (y + (z + t)));
+    const ixMtx4d m(kOnes);
+    ixCoord3f p(1, 0x1p60f, -0x1p60f);
+    EXPECT_TRUE(SameBits(p * m, 2, 2, 2));
+    p *= m;
+    EXPECT_TRUE(SameBits(p, 2, 2, 2));
 }
 
 struct MulNormalizeCase {
@@ -719,6 +844,12 @@ const MulNormalizeCase kMulNormalizeCases[] = {
     // w = 1 + 2^-25 + 2^-30 rounds to 1f, so the product is unchanged; a
     // double division would take y = 2 down to 0x1.fffffep+0.
     {"WRoundedToFloatForTheDivision", {0, 0, 0, 1 + 0x1p-25 + 0x1p-30}, true},
+    // w summed from the x term to m33: the terms are (2^60, -2^60, 3, -1)
+    // in the first case and (2, 3 * 2^60, -3 * 2^60, 2) in the second, w = 2
+    // in both. Every other grouping of the four terms loses a small term to
+    // a large one in at least one of the two.
+    {"WSumOrderFirstTermsCancel", {0x1p60, -0x1p59, 1, -1}, true},
+    {"WSumOrderMiddleTermsCancel", {2, 0x1.8p60, -0x1p60, 2}, true},
 };
 
 class Coord3fMulNormalize : public ::testing::TestWithParam<MulNormalizeCase> {};
@@ -754,6 +885,17 @@ TEST(Coord3f, MulNormalizeCases_FloatAndDoubleEvaluationDisagree) {
     const double w = 1 + 0x1p-25 + 0x1p-30;
     ASSERT_EQ(1.0f, static_cast<float>(w));
     ASSERT_NE(2.0f, static_cast<float>(2.0 / w));
+
+    // The sum-order cases: w = 2 in row order, something else (or 0, which
+    // leaves the product undivided) in every other grouping.
+    const double a = 0x1p60, b = -0x1p60, c = 3, d = -1;
+    ASSERT_EQ(2.0, ((a + b) + c) + d);
+    ASSERT_EQ(-1.0, (a + (b + c)) + d);
+    ASSERT_EQ(0.0, a + ((b + c) + d));
+    ASSERT_EQ(0.0, a + (b + (c + d)));
+    const double e = 2, f = 0x1.8p61, g = -0x1.8p61, h = 2;
+    ASSERT_EQ(2.0, ((e + f) + g) + h);
+    ASSERT_EQ(0.0, (e + f) + (g + h));
 }
 
 // ---------------------------------------------------------------------------

@@ -236,16 +236,27 @@ TEST(Vec4d, MatrixProduct_IdentityTranslationRowAndPureW) {
 }
 
 TEST(Vec4d, MatrixProduct_SumsTermsInRowOrder) {
-    // Column 0 is all ones, so x' = ((x + y) + z) + w with x = 1e16, y = 1,
-    // z = -1e16, w = 1: 1e16 + 1 rounds back to 1e16, leaving 0 + 1 = 1.
-    // Summing w first or z before y gives 2 or 0.
-    const double e[16] = {1, 0, 0, 0, //
-                          1, 1, 0, 0, //
-                          1, 0, 1, 0, //
-                          1, 0, 0, 1};
-    const ixMtx4d m(e);
-    ixVec4d v(1e16, 1, -1e16, 1);
-    EXPECT_EQ(1.0, (v * m).x);
+    // Every element is 1, so each component is ((x + y) + z) + w with
+    // x = 1, y = 2^60, z = -2^60, w = 2: 1 + 2^60 rounds back to 2^60,
+    // leaving 0 + 2 = 2. The other groupings of the same four terms give
+    // x + (y + z) + w = 3, (x + y) + (z + w) = 0, x + ((y + z) + w) = 3 and
+    // x + (y + (z + w)) = 1.
+    const double x = 1, y = 0x1p60, z = -0x1p60, w = 2;
+    ASSERT_EQ(2.0, ((x + y) + z) + w);
+    ASSERT_EQ(3.0, (x + (y + z)) + w);
+    ASSERT_EQ(0.0, (x + y) + (z + w));
+    ASSERT_EQ(3.0, x + ((y + z) + w));
+    ASSERT_EQ(1.0, x + (y + (z + w)));
+    const double ones[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const ixMtx4d m(ones);
+    ixVec4d v(x, y, z, w);
+    EXPECT_TRUE(SameBits(v * m, 2, 2, 2, 2));
+    v *= m;
+    EXPECT_TRUE(SameBits(v, 2, 2, 2, 2));
+    const VecProbe p(x, y, z, w);
+    double rx = 0, ry = 0, rz = 0, rw = 0;
+    p.Mul(m, rx, ry, rz, rw);
+    EXPECT_TRUE(SameBits(ixVec4d(rx, ry, rz, rw), 2, 2, 2, 2));
 }
 
 TEST(Vec4d, MatrixCompound_ReadsAllOldComponentsBeforeWriting) {
@@ -270,6 +281,31 @@ TEST(Vec4d, DotLengthAndLengthSq_IncludeW) {
     EXPECT_EQ(121.0, v.LengthSq());
     EXPECT_EQ(11.0, v.Length());
     EXPECT_EQ(0.0, ixVec4d(0, 0, 0, 0).Length());
+}
+
+TEST(Vec4d, DotAndLengthSq_SumTermsInComponentOrder) {
+    // (1, 1, 1, 1) . (1, 2^60, -2^60, 2) = ((1 + 2^60) - 2^60) + 2 = 2: the
+    // 1 is lost to 2^60. Summing y and z first gives 3, z and w first 0.
+    const ixVec4d ones(1, 1, 1, 1);
+    const ixVec4d big(1, 0x1p60, -0x1p60, 2);
+    ASSERT_EQ(3.0, (1 + (0x1p60 + -0x1p60)) + 2);
+    ASSERT_EQ(0.0, (1 + 0x1p60) + (-0x1p60 + 2));
+    EXPECT_EQ(Bits(2.0), Bits(ones.Dot(big)));
+    EXPECT_EQ(Bits(2.0), Bits(big.Dot(ones)));
+
+    // Squares s = (1.25 * 2^-27)^2 = 1.5625 * 2^-54, below half an ulp of 1
+    // (2^-53): 1 + s + s + s rounds to 1 at every step, while 2s, formed by
+    // any grouping that adds two of them first, is above it and rounds
+    // 1 + 2s up to 1 + 2^-52.
+    const double q = 1.25 * 0x1p-27;
+    const double s = q * q;
+    ASSERT_EQ(1.5625 * 0x1p-54, s);
+    ASSERT_EQ(1.0, ((1 + s) + s) + s);
+    ASSERT_EQ(1 + 0x1p-52, (1 + (s + s)) + s);
+    ASSERT_EQ(1 + 0x1p-52, (1 + s) + (s + s));
+    const ixVec4d small(1, q, q, q);
+    EXPECT_EQ(Bits(1.0), Bits(small.LengthSq()));
+    EXPECT_EQ(Bits(1.0), Bits(small.Dot(small)));
 }
 
 struct NormalizeCase {
@@ -509,6 +545,11 @@ const SameDirCase kSameDirCases[] = {
     // cases): u may be smaller by any amount in w, but not larger.
     {"SelfWSmallerByAnyAmount", {1, 0, 0, 0}, {1, 0, 0, 5}, 1e-6, 1},
     {"SelfWLargerFails", {1, 0, 0, 5}, {1, 0, 0, 0}, 1e-6, 0},
+    // Strict on every component: a magnitude difference equal to tol fails
+    // (the dot is exactly 1 in each case).
+    {"XMagnitudeDifferenceEqualsTol", {0.5, 0, 0, 1}, {0, 0, 0, 1}, 0.5, 0},
+    {"YMagnitudeDifferenceEqualsTol", {0, 0.5, 0, 1}, {0, 0, 0, 1}, 0.5, 0},
+    {"ZMagnitudeDifferenceEqualsTol", {0, 0, 0.5, 1}, {0, 0, 0, 1}, 0.5, 0},
     {"WMagnitudeDifferenceEqualsTol", {1, 0, 0, 0.5}, {1, 0, 0, 0}, 0.5, 0},
     {"WMagnitudeDifferenceJustBelowTol", {1, 0, 0, 0.5}, {1, 0, 0, 0}, std::nextafter(0.5, 1.0), 1},
     {"NaN", {1, 0, 0, kNaN}, {1, 0, 0, 0}, 1e300, 0},
@@ -579,6 +620,68 @@ TEST(Vec4dProperty, RandomVectors_ProductsNormalizeAndPredicatesAgree) {
         EXPECT_LE(angle, korvel::Pi());
         EXPECT_NEAR(std::cos(angle), u.CosineAngleBetween(v), 1e-14);
     }
+}
+
+// The formulas of the quotients, evaluated here step by step in the stated
+// order: sums of the four terms from x to w, the root of the sum of squares,
+// the product of the two lengths, then one division.
+double RefDot(const ixVec4d& a, const ixVec4d& b) {
+    double s = a.x * b.x;
+    s = s + a.y * b.y;
+    s = s + a.z * b.z;
+    return s + a.w * b.w;
+}
+
+double RefLength(const ixVec4d& a) {
+    return std::sqrt(RefDot(a, a));
+}
+
+TEST(Vec4dProperty, RandomVectors_QuotientsAreOneDivisionByTheLengthProduct) {
+    const std::uint32_t seed = 0x34647175u;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> coord(-10.0, 10.0);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    std::uniform_real_distribution<double> factor(0.5, 2.0);
+    auto random_vec = [&](std::uniform_real_distribution<double>& d) {
+        return ixVec4d{d(rng), d(rng), d(rng), d(rng)};
+    };
+
+    int colinear_checked = 0;
+    for (int i = 0; i < 400; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        const ixVec4d u = random_vec(coord);
+        // Every other pair is nearly parallel or antiparallel, so that the
+        // cosine lies far enough from 0 for the collinearity check below.
+        ixVec4d v = random_vec(coord);
+        if (i % 2 == 1) {
+            const ixVec4d e = random_vec(noise);
+            const double k = (i % 4 == 1 ? 1.0 : -1.0) * factor(rng);
+            v = ixVec4d(u.x * k + e.x, u.y * k + e.y, u.z * k + e.z, u.w * k + e.w);
+        }
+
+        // CosineAngleBetween and AngleBetween: c = (u . v) / (|v| |u|).
+        const double c = RefDot(u, v) / (RefLength(v) * RefLength(u));
+        const double clamped = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
+        EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
+        EXPECT_EQ(Bits(std::acos(clamped)), Bits(u.AngleBetween(v)));
+
+        // IsColinear: c = (u . v) / (|u| |v|), the same number. For |c| >=
+        // 0.5 the deviation d = |1 - c| (or |-1 - c|) is computed exactly
+        // (the operands are within a factor 2), so tol = d fails (strict)
+        // and the next double above d passes: a c one ulp or more away
+        // flips one of the two verdicts.
+        ASSERT_EQ(Bits(c), Bits(RefDot(u, v) / (RefLength(u) * RefLength(v))));
+        if (std::fabs(c) < 0.5) {
+            continue;
+        }
+        ++colinear_checked;
+        const long sign = c > 0 ? 1 : -1;
+        const double d = c > 0 ? std::fabs(1.0 - c) : std::fabs(-1.0 - c);
+        EXPECT_EQ(0L, u.IsColinear(v, d));
+        EXPECT_EQ(sign, u.IsColinear(v, std::nextafter(d, 1.0)));
+    }
+    EXPECT_GE(colinear_checked, 200);
 }
 
 } // namespace
