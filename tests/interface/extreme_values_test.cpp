@@ -1,7 +1,7 @@
-// Robustness sweep of the whole exported interface with special values.
+// Robustness sweep of the whole exported interface with extreme values.
 //
 // Every exported function and member is called with arguments drawn from a
-// pool of special values (signed zeros, the unit values, the thresholds the
+// pool of extreme values (signed zeros, the unit values, the thresholds the
 // library compares against and their neighbours, the smallest denormal, the
 // smallest normal, huge values, the largest finite value, the infinities and
 // NaN, in double and in float), integer parameters from a pool of small and
@@ -42,13 +42,13 @@
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define KORVEL_SPECIAL_SANITIZED 1
+#define KORVEL_EXTREME_SANITIZED 1
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__)
-#define KORVEL_SPECIAL_SANITIZED 1
+#define KORVEL_EXTREME_SANITIZED 1
 #endif
-#if defined(KORVEL_SPECIAL_SANITIZED)
+#if defined(KORVEL_EXTREME_SANITIZED)
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -66,7 +66,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr float kInfF = std::numeric_limits<float>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Doubles, with the float specials widened exactly so that the float types
+// Doubles, with the float extremes widened exactly so that the float types
 // receive them unchanged.
 const std::vector<double>& DoublePool() {
     static const std::vector<double> pool = [] {
@@ -81,7 +81,7 @@ const std::vector<double>& DoublePool() {
             2147483647.0, 2147483648.0, -2147483648.0, -2147483649.0,
             std::nextafter(-2147483649.0, 0.0), std::nextafter(2147483648.0, 0.0),
             4.0 * std::atan(1.0),
-            // Float specials.
+            // Float extremes.
             static_cast<double>(std::numeric_limits<float>::denorm_min()),
             static_cast<double>(FLT_MIN), static_cast<double>(FLT_MAX),
             -static_cast<double>(FLT_MAX), static_cast<double>(1e-6f),
@@ -214,14 +214,14 @@ std::string Describe() {
     return out.str();
 }
 
-#if defined(KORVEL_SPECIAL_SANITIZED)
+#if defined(KORVEL_EXTREME_SANITIZED)
 void PrintCaseOnDeath() {
-    std::fprintf(stderr, "\nspecial-values case: %s\n", Describe().c_str());
+    std::fprintf(stderr, "\nextreme-values case: %s\n", Describe().c_str());
 }
 #endif
 
 void WatchForDeath() {
-#if defined(KORVEL_SPECIAL_SANITIZED)
+#if defined(KORVEL_EXTREME_SANITIZED)
     __sanitizer_set_death_callback(PrintCaseOnDeath);
 #endif
 }
@@ -467,7 +467,7 @@ template struct ReachPrivate<Mtx4dDeterminant3, &ixMtx4d::Determinant3>;
 // Arguments: this (0, 1), other (2, 3), scalar 4, tolerance 5, matrix 6..21
 // (the 3x3 matrix is elements 6..14).
 
-TEST(SpecialValuesTuples, PlanarDouble) {
+TEST(ExtremeValuesTuples, PlanarDouble) {
     SweepDoubles<22>("planar double tuples", [](const Args<22>& a) {
         const ixTuple2d t0(a[0], a[1]);
         const ixTuple2d t1(a[2], a[3]);
@@ -586,8 +586,8 @@ TEST(SpecialValuesTuples, PlanarDouble) {
 }
 
 // Planar tuples in single precision. Arguments as for the double tuples,
-// narrowed to float (the float specials are in the pool exactly).
-TEST(SpecialValuesTuples, PlanarFloat) {
+// narrowed to float (the float extremes are in the pool exactly).
+TEST(ExtremeValuesTuples, PlanarFloat) {
     SweepDoubles<22>("planar float tuples", [](const Args<22>& a) {
         const float f[4] = {ToFloat(a[0]), ToFloat(a[1]), ToFloat(a[2]), ToFloat(a[3])};
         const ixTuple2f t0(f[0], f[1]);
@@ -672,7 +672,7 @@ TEST(SpecialValuesTuples, PlanarFloat) {
 
 // Spatial tuples in double precision. Arguments: this (0..2), other (3..5),
 // scalar 6, tolerance 7, matrix 8..23.
-TEST(SpecialValuesTuples, SpatialDouble) {
+TEST(ExtremeValuesTuples, SpatialDouble) {
     SweepDoubles<24>("spatial double tuples", [](const Args<24>& a) {
         const ixTuple3d t0(a[0], a[1], a[2]);
         const ixTuple3d t1(a[3], a[4], a[5]);
@@ -767,7 +767,7 @@ TEST(SpecialValuesTuples, SpatialDouble) {
 }
 
 // Spatial tuples in single precision, arguments as for the double ones.
-TEST(SpecialValuesTuples, SpatialFloat) {
+TEST(ExtremeValuesTuples, SpatialFloat) {
     SweepDoubles<24>("spatial float tuples", [](const Args<24>& a) {
         float f[6];
         for (int i = 0; i < 6; ++i) {
@@ -856,7 +856,7 @@ TEST(SpecialValuesTuples, SpatialFloat) {
 
 // Four-component vectors. Arguments: this (0..3), other (4..7), scalar 8,
 // tolerance 9, matrix 10..25.
-TEST(SpecialValuesTuples, FourComponent) {
+TEST(ExtremeValuesTuples, FourComponent) {
     SweepDoubles<26>("four-component vectors", [](const Args<26>& a) {
         const ixVec4d v0(&a[0]);
         const ixVec4d v1(a[4], a[5], a[6], a[7]);
@@ -919,7 +919,7 @@ TEST(SpecialValuesTuples, FourComponent) {
 // integer pools and random values. No index reaches memory outside the
 // object; the objects are on the heap, so an access beyond them is reported.
 
-TEST(SpecialValuesIndices, TuplesMatricesAndBoxes) {
+TEST(ExtremeValuesIndices, TuplesMatricesAndBoxes) {
     WatchForDeath();
     g_case = CurrentCase();
     g_case.family = "indices";
@@ -1040,7 +1040,7 @@ TEST(SpecialValuesIndices, TuplesMatricesAndBoxes) {
 // The 3x3 matrix. Arguments: m (0..8), b (9..17), point or vector (18, 19),
 // scalar, angle or tolerance 20.
 
-TEST(SpecialValuesMatrices, Planar) {
+TEST(ExtremeValuesMatrices, Planar) {
     SweepDoubles<21>("ixMtx3d", [](const Args<21>& a) {
         const ixMtx3d m(&a[0]);
         const ixMtx3d b(&a[9]);
@@ -1100,7 +1100,7 @@ TEST(SpecialValuesMatrices, Planar) {
 
 // The 4x4 matrix's members. Arguments: m (0..15), b (16..31), vector
 // (32..34), scalar or tolerance 35.
-TEST(SpecialValuesMatrices, SpatialMembers) {
+TEST(ExtremeValuesMatrices, SpatialMembers) {
     ASSERT_NE(PrivateMember<Mtx4dDeterminant3>::pointer, nullptr);
     SweepDoubles<36>("ixMtx4d members", [](const Args<36>& a) {
         const ixMtx4d m(&a[0]);
@@ -1190,7 +1190,7 @@ TEST(SpecialValuesMatrices, SpatialMembers) {
 
 // The 4x4 constructions: frames, rotations about a line and alignments.
 // Arguments: p (0..2), d (3..5), q (6..8), e (9..11), angle 12.
-TEST(SpecialValuesMatrices, SpatialConstructions) {
+TEST(ExtremeValuesMatrices, SpatialConstructions) {
     SweepDoubles<13>("ixMtx4d constructions", [](const Args<13>& a) {
         const ixCoord3d p(&a[0]);
         const ixVec3d d(&a[3]);
@@ -1215,7 +1215,7 @@ TEST(SpecialValuesMatrices, SpatialConstructions) {
 
 // Quaternion and unit conversions of the 4x4 matrix and its release.
 // Arguments: quaternion (0..3), matrix (4..19), factor 20.
-TEST(SpecialValuesMatrices, Conversions) {
+TEST(ExtremeValuesMatrices, Conversions) {
     SweepDoubles<21>("matrix conversions", [](const Args<21>& a) {
         ixVec4d q(&a[0]);
         ixMtx4d m(&a[4]);
@@ -1318,7 +1318,7 @@ void ExpectRotationGets(ixRot3d& r) {
 
 } // namespace
 
-TEST(SpecialValuesRotations, AllForms) {
+TEST(ExtremeValuesRotations, AllForms) {
     SweepDoubles<10>("ixRot3d", [](const Args<10>& a) {
         const ixVec3d va(&a[0]);
         const ixVec3d vb(&a[3]);
@@ -1357,7 +1357,7 @@ TEST(SpecialValuesRotations, AllForms) {
 // A type code other than 1, 2 and 3, read into the object from elsewhere,
 // answers no Get operation, writes no matrix, survives SetIdentity and is the
 // only thing an assignment copies.
-TEST(SpecialValuesRotations, ForeignTypeCodes) {
+TEST(ExtremeValuesRotations, ForeignTypeCodes) {
     WatchForDeath();
     g_case = CurrentCase();
     g_case.family = "foreign rotation codes";
@@ -1418,7 +1418,7 @@ TEST(SpecialValuesRotations, ForeignTypeCodes) {
 // each parameter, and every bit besides, take turns: three per transform and
 // case, so that each pattern meets every kind of transform many times.
 
-TEST(SpecialValuesParametric, AllMembers) {
+TEST(ExtremeValuesParametric, AllMembers) {
     SweepDoubles<32>("ixMtxPar4d", [](const Args<32>& a) {
         const ixCoord3d p(&a[0]);
         const ixVec3d d(&a[3]);
@@ -1476,7 +1476,7 @@ TEST(SpecialValuesParametric, AllMembers) {
 }
 
 // The flag constructor with every pattern of the pool and random patterns.
-TEST(SpecialValuesParametric, FlagConstructor) {
+TEST(ExtremeValuesParametric, FlagConstructor) {
     WatchForDeath();
     g_case = CurrentCase();
     g_case.family = "ixMtxPar4d flags";
@@ -1505,7 +1505,7 @@ TEST(SpecialValuesParametric, FlagConstructor) {
 // zmax), box b (6..11), point (12..14), scalar 15, tolerance or amount 16,
 // matrix 17..32.
 
-TEST(SpecialValuesBoxes, Spatial) {
+TEST(ExtremeValuesBoxes, Spatial) {
     SweepDoubles<33>("ixBox3d", [](const Args<33>& a) {
         const ixBox3d A(a[0], a[1], a[2], a[3], a[4], a[5]);
         const ixBox3d B(a[6], a[7], a[8], a[9], a[10], a[11]);
@@ -1561,7 +1561,7 @@ TEST(SpecialValuesBoxes, Spatial) {
 // Boxes in the plane. Arguments: box a (0..3, as xmin, xmax, ymin, ymax),
 // box b (4..7), point (8, 9), scalar 10, tolerance or amount 11. The private
 // corner-selecting ScaleAbout is driven with every int of the pool.
-TEST(SpecialValuesBoxes, Planar) {
+TEST(ExtremeValuesBoxes, Planar) {
     ASSERT_NE(PrivateMember<Box2dScaleAboutCorner>::pointer, nullptr);
     SweepDoubles<12>("ixBox2d", [](const Args<12>& a) {
         const ixBox2d A(a[0], a[1], a[2], a[3]);
@@ -1708,7 +1708,7 @@ void PlanarLineCalls(ixCoord2d& q, ixCoord2d& p1, ixVec2d& d1, ixCoord2d& p2, ix
 
 } // namespace
 
-TEST(SpecialValuesConstructions, Planar) {
+TEST(ExtremeValuesConstructions, Planar) {
     SweepDoubles<12>("planar constructions", [](const Args<12>& a) {
         ixCoord2d p1(a[0], a[1]);
         ixVec2d d1(a[2], a[3]);
@@ -1806,7 +1806,7 @@ TEST(SpecialValuesConstructions, Planar) {
 
 // Spatial constructions. Arguments: p1 (0..2), d1 (3..5), p2 (6..8),
 // d2 (9..11), q (12..14), radius 15.
-TEST(SpecialValuesConstructions, Spatial) {
+TEST(ExtremeValuesConstructions, Spatial) {
     SweepDoubles<16>("spatial constructions", [](const Args<16>& a) {
         ixCoord3d p1(&a[0]);
         ixVec3d d1(&a[3]);
@@ -1934,7 +1934,7 @@ void SolveBoth(int n, int m, const std::vector<double>& a, const std::vector<dou
 
 } // namespace
 
-TEST(SpecialValuesSolvers, SpecialCoefficients) {
+TEST(ExtremeValuesSolvers, ExtremeCoefficients) {
     WatchForDeath();
     g_case = CurrentCase();
     g_case.family = "solvers";
@@ -1969,7 +1969,7 @@ TEST(SpecialValuesSolvers, SpecialCoefficients) {
         const int m = 1 + static_cast<int>(draw.Next() % 10);
         std::vector<double> a(static_cast<std::size_t>(n * n));
         std::vector<double> b(static_cast<std::size_t>(n * m));
-        // Half the systems are ordinary with a few special entries.
+        // Half the systems are ordinary with a few extreme entries.
         const bool sparse = draw.Next() % 2;
         for (double& x : a) {
             x = sparse ? std::sin(static_cast<double>(draw.Next() % 1000)) : draw.Double();
@@ -1989,7 +1989,7 @@ TEST(SpecialValuesSolvers, SpecialCoefficients) {
 
 // Sizes that leave nothing to solve return at once and touch neither array,
 // however large the other size; a null array is then never read.
-TEST(SpecialValuesSolvers, SizesWithNothingToSolve) {
+TEST(ExtremeValuesSolvers, SizesWithNothingToSolve) {
     WatchForDeath();
     g_case = CurrentCase();
     g_case.family = "solver sizes";
@@ -2020,7 +2020,7 @@ TEST(SpecialValuesSolvers, SizesWithNothingToSolve) {
 // pointer forms, on overlapping triples. Arguments: a 4x4 matrix (0..15),
 // whose first elements also serve as the scalars, tuples and box.
 
-TEST(SpecialValuesUnits, EveryOverload) {
+TEST(ExtremeValuesUnits, EveryOverload) {
     SweepDoubles<16>("EYEcm2m", [](const Args<16>& a) {
         {
             double out = 0.0;
@@ -2091,7 +2091,7 @@ TEST(SpecialValuesUnits, EveryOverload) {
 // array emptied and its storage released. The leak checker shows that each
 // element is freed; the address checker that none is freed twice.
 
-TEST(SpecialValuesDisposal, PointerArrays) {
+TEST(ExtremeValuesDisposal, PointerArrays) {
     WatchForDeath();
     for (int size = 0; size <= 6; ++size) {
         for (int nullMask = 0; nullMask < (1 << size); ++nullMask) {
@@ -2170,7 +2170,7 @@ void ExpectImpossibleSizes(Array& array) {
     }
     // Beyond what the address space holds: the request fails before any
     // storage is sought. (Sizes that merely exhaust the machine are a
-    // request for memory, not a special value, and are not made.)
+    // request for memory, not a extreme value, and are not made.)
     const INT_PTR tooLarge[] = {
         LONG_MAX, LONG_MAX / 2,
         static_cast<INT_PTR>(PTRDIFF_MAX / static_cast<std::ptrdiff_t>(sizeof(Element))) + 1};
@@ -2184,7 +2184,7 @@ void ExpectImpossibleSizes(Array& array) {
 
 } // namespace
 
-TEST(SpecialValuesContainers, Arrays) {
+TEST(ExtremeValuesContainers, Arrays) {
     WatchForDeath();
     g_case = CurrentCase();
     g_case.family = "CArray";
@@ -2221,10 +2221,10 @@ TEST(SpecialValuesContainers, Arrays) {
     EXPECT_EQ(ints.GetData(), nullptr);
 
     CArray<ixCoord2d, ixCoord2d&> points;
-    ixCoord2d special(kNaN, -kInf);
+    ixCoord2d extreme(kNaN, -kInf);
     for (int k = 0; k < 5; ++k) {
-        points.Add(special);
-        ExpectIndexing(points, special);
+        points.Add(extreme);
+        ExpectIndexing(points, extreme);
         ExpectImpossibleSizes(points);
     }
     for (int k = 0; k < 40; ++k) {
@@ -2237,7 +2237,7 @@ TEST(SpecialValuesContainers, Arrays) {
     ExpectImpossibleSizes(spatial);
 }
 
-TEST(SpecialValuesContainers, PointerArrays) {
+TEST(ExtremeValuesContainers, PointerArrays) {
     WatchForDeath();
     g_case = CurrentCase();
     g_case.family = "CPtrArray";
@@ -2280,7 +2280,7 @@ TEST(SpecialValuesContainers, PointerArrays) {
 // The map with keys at the ends of the address range, the null key, and
 // enough keys to grow its table several times; removal during iteration,
 // absent keys and iteration past the end.
-TEST(SpecialValuesContainers, Map) {
+TEST(ExtremeValuesContainers, Map) {
     WatchForDeath();
     g_case = CurrentCase();
     g_case.family = "CMapPtrToPtr";
@@ -2360,7 +2360,7 @@ TEST(SpecialValuesContainers, Map) {
 
 // Exceptions: auto-delete ones (every nonzero flag) are freed by Delete, the
 // others are left alone; the permanent ones may be released or not.
-TEST(SpecialValuesContainers, Exceptions) {
+TEST(ExtremeValuesContainers, Exceptions) {
     WatchForDeath();
     for (int flag : kIntPool) {
         if (flag != 0) {
@@ -2394,7 +2394,7 @@ TEST(SpecialValuesContainers, Exceptions) {
 // Window records: every combination of the int pool on every edge, and the
 // conversions to and from the planar tuples and boxes.
 
-TEST(SpecialValuesRecords, PointsSizesAndRectangles) {
+TEST(ExtremeValuesRecords, PointsSizesAndRectangles) {
     WatchForDeath();
     g_case = CurrentCase();
     g_case.family = "window records";
@@ -2445,7 +2445,7 @@ public:
 };
 } // namespace
 
-TEST(SpecialValuesFrame, ConstantsAndApplication) {
+TEST(ExtremeValuesFrame, ConstantsAndApplication) {
     korvel::Pi();
     korvel::ScaleCm2M().Determinant();
     korvel::ScaleM2Cm().Determinant();
@@ -2477,6 +2477,6 @@ int RegisterApplicationObjects() {
 }
 } // namespace
 
-TEST(SpecialValuesFrameDeathTest, ApplicationObjects) {
+TEST(ExtremeValuesFrameDeathTest, ApplicationObjects) {
     EXPECT_EXIT(std::exit(RegisterApplicationObjects()), testing::ExitedWithCode(0), "");
 }
