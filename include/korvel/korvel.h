@@ -14,6 +14,7 @@
 #include <korvel/mtx4d.h>
 #include <korvel/mtx4d_conversions.h>
 #include <korvel/mtxpar4d.h>
+#include <korvel/point_batch.h>
 #include <korvel/ptr_disposal.h>
 #include <korvel/rot3d.h>
 #include <korvel/solvers.h>

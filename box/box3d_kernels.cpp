@@ -1,0 +1,1 @@
+// Internal kernels; see box3d_kernels.h.

@@ -1,0 +1,4 @@
+// Whole arrays of points and vectors through one matrix.
+#pragma once
+
+#include <korvel/export.h>

@@ -1,0 +1,1 @@
+// Internal kernels; see mtx4d_kernels.h.

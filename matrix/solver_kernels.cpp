@@ -1,0 +1,1 @@
+// Internal kernels; see solver_kernels.h.

@@ -1,0 +1,2 @@
+// Internal kernels. Not part of the installed interface.
+#pragma once

@@ -1,0 +1,1 @@
+#include <korvel/point_batch.h>

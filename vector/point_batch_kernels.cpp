@@ -1,0 +1,1 @@
+// Internal kernels; see point_batch_kernels.h.
