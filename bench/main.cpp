@@ -57,12 +57,20 @@ public:
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (run.error_occurred || !(median || single)) {
+            if (run.error_occurred) {
+                failed_ = true;
+                continue;
+            }
+            if (!(median || single)) {
                 continue;
             }
             Record(run);
         }
     }
+
+    /// True when a benchmark stopped with an error, such as a peer whose
+    /// result disagrees with korvel's.
+    bool Failed() const { return failed_; }
 
     void PrintSummary() const {
         std::printf("\nSummary (medians; peers compiled with %s; korvel as built)\n",
@@ -126,6 +134,7 @@ private:
                     bestText.c_str(), ("(" + bestName + ")").c_str(), ratio, references.c_str());
     }
 
+    bool failed_ = false;
     std::vector<std::string> order_;
     std::map<std::string, Row> rows_;
 };
@@ -141,5 +150,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }
