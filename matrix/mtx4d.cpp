@@ -2,6 +2,7 @@
 
 #include "frame/constants.h"
 #include "matrix/alignment_rules.h"
+#include "matrix/mtx4d_kernels.h"
 #include "vector/tuple_rules.h"
 
 #include <cmath>
@@ -118,19 +119,11 @@ void ixMtx4d::GetData(double (*const out)[4]) const {
 // ---------------------------------------------------------------- products
 
 ixMtx4d ixMtx4d::operator*(const ixMtx4d& b) const {
-    ixMtx4d p;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            p.m[r][c] = m[r][0] * b.m[0][c] + m[r][1] * b.m[1][c] + m[r][2] * b.m[2][c] +
-                        m[r][3] * b.m[3][c];
-        }
-    }
-    return p;
+    return korvel::detail::Product4x4(m, b.m);
 }
 
 ixMtx4d& ixMtx4d::operator*=(const ixMtx4d& b) {
-    const ixMtx4d product = *this * b;
-    *this = product;
+    korvel::detail::Mul4x4(m, b.m, m); // the kernel reads all of both first
     return *this;
 }
 
@@ -143,50 +136,11 @@ ixVec3d ixMtx4d::operator*(const ixVec3d& v) const {
 // ------------------------------------------------ adjugate and determinants
 
 double ixMtx4d::Adjoint(ixMtx4d& adj) const {
-    const double(&a)[4][4] = m;
-    // The twelve 2x2 sub-determinants of rows 0-1 (s) and rows 2-3 (c),
-    // each formed once; every cofactor is three of them.
-    const double s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
-    const double s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
-    const double s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
-    const double s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
-    const double s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
-    const double s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
-    const double c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
-    const double c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
-    const double c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
-    const double c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
-    const double c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
-    const double c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
-
-    // Written into a local first: adj may be this matrix.
-    double r[4][4];
-    r[0][0] = a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3;
-    r[0][1] = -a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3;
-    r[0][2] = a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3;
-    r[0][3] = -a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3;
-    r[1][0] = -a[1][0] * c5 + a[1][2] * c2 - a[1][3] * c1;
-    r[1][1] = a[0][0] * c5 - a[0][2] * c2 + a[0][3] * c1;
-    r[1][2] = -a[3][0] * s5 + a[3][2] * s2 - a[3][3] * s1;
-    r[1][3] = a[2][0] * s5 - a[2][2] * s2 + a[2][3] * s1;
-    r[2][0] = a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0;
-    r[2][1] = -a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0;
-    r[2][2] = a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0;
-    r[2][3] = -a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0;
-    r[3][0] = -a[1][0] * c3 + a[1][1] * c1 - a[1][2] * c0;
-    r[3][1] = a[0][0] * c3 - a[0][1] * c1 + a[0][2] * c0;
-    r[3][2] = -a[3][0] * s3 + a[3][1] * s1 - a[3][2] * s0;
-    r[3][3] = a[2][0] * s3 - a[2][1] * s1 + a[2][2] * s0;
-
-    const double det =
-        a[0][0] * r[0][0] + a[0][1] * r[1][0] + a[0][2] * r[2][0] + a[0][3] * r[3][0];
-    adj = ixMtx4d(&r[0][0]);
-    return det;
+    return korvel::detail::Adjoint4x4(m, adj.m);
 }
 
 double ixMtx4d::Determinant() const {
-    ixMtx4d scratch;
-    return Adjoint(scratch);
+    return korvel::detail::Determinant4x4(m);
 }
 
 double ixMtx4d::Determinant3() const {
@@ -195,33 +149,7 @@ double ixMtx4d::Determinant3() const {
 }
 
 double ixMtx4d::Invert() {
-    // A determinant this small is inverted through 100000*M, whose
-    // determinant is 1e20 times larger; only an exact zero there is singular.
-    const double kRescale = 100000.0;
-    ixMtx4d adj;
-    double det = Adjoint(adj);
-    const bool rescaled = std::fabs(det) < 1e-6;
-    if (rescaled) {
-        ixMtx4d scaled;
-        for (int r = 0; r < 4; ++r) {
-            for (int c = 0; c < 4; ++c) {
-                scaled.m[r][c] = m[r][c] * kRescale;
-            }
-        }
-        det = scaled.Adjoint(adj);
-        if (det == 0.0) {
-            return 0.0;
-        }
-    }
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            m[r][c] = adj.m[r][c] / det;
-            if (rescaled) {
-                m[r][c] = m[r][c] * kRescale;
-            }
-        }
-    }
-    return det;
+    return korvel::detail::Invert4x4(m);
 }
 
 ixMtx4d ixMtx4d::Transpose() const {
