@@ -1,6 +1,8 @@
 #include <korvel/containers.h>
 #include <korvel/solvers.h>
 
+#include "matrix/solver_kernels.h"
+
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -10,6 +12,12 @@ namespace {
 // Element offsets are formed in this type: n*n exceeds int well within the
 // orders an int admits.
 using Index = std::ptrdiff_t;
+
+using korvel::detail::ApplyGaussSteps;
+using korvel::detail::DivideRange;
+using korvel::detail::GaussBackSubstitute;
+using korvel::detail::LinrGausEliminate;
+using korvel::detail::RowMaximum;
 
 // Exchanges the count doubles at p with those at q (disjoint ranges).
 void SwapRange(double* p, double* q, Index count) {
@@ -26,19 +34,159 @@ void Swap(double& p, double& q) {
     q = t;
 }
 
-// r[j] := r[j] - f*p[j] for j below count: the product is rounded, then
-// subtracted.
-void SubtractScaled(double* r, const double* p, double f, Index count) {
-    for (Index j = 0; j < count; ++j) {
-        r[j] = r[j] - f * p[j];
+// GaussEliminationSolver eliminates in bands of this many pivot rows: the
+// band's own rows step by step over their full width, the rows below it all
+// of the band's steps in one pass (ApplyGaussSteps). Every element still
+// receives its steps in ascending order, so no result bit changes.
+constexpr Index kBand = 8;
+
+// The orders up to which LinrGaus keeps its pivot columns on the stack.
+constexpr Index kStackPivots = 256;
+
+// The first row below i whose entry in column i exceeds 1e-5 in magnitude,
+// or n when there is none.
+Index FirstUsableRow(const double* a, Index n, Index i) {
+    Index k = i + 1;
+    while (k < n && !(std::fabs(a[k * n + i]) > 1e-5)) {
+        ++k;
+    }
+    return k;
+}
+
+// Rows c0..end-1 of a band become pivot rows; the rows from end on receive
+// the band's steps afterwards. Returns false when a pivot has no usable row.
+bool EliminateBand(double* a, Index n, double* b, Index m, Index c0, Index end) {
+    // Rows from end on have had steps 0..applied-1.
+    Index applied = c0;
+    for (Index i = c0; i < end && i + 1 < n; ++i) {
+        if (std::fabs(a[i * n + i]) <= 1e-5) {
+            // The rows below the band catch up to step i before the search.
+            ApplyGaussSteps(a, n, b, m, applied, i, end, n);
+            applied = i;
+            // The first usable row below, not the largest.
+            const Index k = FirstUsableRow(a, n, i);
+            if (k == n) {
+                return false;
+            }
+            SwapRange(a + i * n + i, a + k * n + i, n - i);
+            SwapRange(b + i * m, b + k * m, m);
+        }
+        // Any non-zero entry is eliminated: leaving a small one in place
+        // would drop its row's dependence on x(i) from the solution.
+        ApplyGaussSteps(a, n, b, m, i, i + 1, i + 1, end);
+    }
+    ApplyGaussSteps(a, n, b, m, applied, end, end, n);
+    return true;
+}
+
+// GaussEliminationSolver for one right-hand side and the order N: the same
+// operations in the same order, with every loop bound known so that the
+// compiler lays them out straight.
+template <Index N>
+int GaussSingleFixed(double* a, double* b) {
+#pragma GCC unroll 8
+    for (Index i = 0; i + 1 < N; ++i) {
+        double* ai = a + i * N;
+        if (std::fabs(ai[i]) <= 1e-5) {
+            const Index k = FirstUsableRow(a, N, i);
+            if (k == N) {
+                return 0;
+            }
+            SwapRange(ai + i, a + k * N + i, N - i);
+            Swap(b[i], b[k]);
+        }
+        const double u = ai[i];
+#pragma GCC unroll 8
+        for (Index r = i + 1; r < N; ++r) {
+            double* ar = a + r * N;
+            if (ar[i] != 0.0) {
+                const double f = ar[i] / u;
+#pragma GCC unroll 8
+                for (Index j = i; j < N; ++j) {
+                    ar[j] = ar[j] - f * ai[j];
+                }
+                b[r] = b[r] - f * b[i];
+            }
+        }
+    }
+    if (std::fabs(a[(N - 1) * N + (N - 1)]) <= 1e-5) {
+        return 0;
+    }
+#pragma GCC unroll 8
+    for (Index i = N - 1; i >= 0; --i) {
+        const double* ai = a + i * N;
+        const double q = 1.0 / ai[i];
+        double sum = 0.0;
+#pragma GCC unroll 8
+        for (Index j = i + 1; j < N; ++j) {
+            sum = sum + ai[j] * b[j];
+        }
+        b[i] = (b[i] - sum) * q;
+    }
+    return 1;
+}
+
+// GaussSingleFixed for the orders it is instantiated for; -1 for others.
+int GaussSingleSmall(Index n, double* a, double* b) {
+    switch (n) {
+    case 1:
+        return GaussSingleFixed<1>(a, b);
+    case 2:
+        return GaussSingleFixed<2>(a, b);
+    case 3:
+        return GaussSingleFixed<3>(a, b);
+    case 4:
+        return GaussSingleFixed<4>(a, b);
+    case 5:
+        return GaussSingleFixed<5>(a, b);
+    case 6:
+        return GaussSingleFixed<6>(a, b);
+    case 7:
+        return GaussSingleFixed<7>(a, b);
+    case 8:
+        return GaussSingleFixed<8>(a, b);
+    default:
+        return -1;
     }
 }
 
-// Right-hand sides whose back-substitution sums are formed together, so that
-// the row of a is walked once per group and b is read along its rows. Each
-// sum still starts at +0 and adds its terms for j = i+1 upward, so grouping
-// changes no result bit.
-constexpr Index kSumGroup = 8;
+// The pivot of LinrGaus's step k from the maximum over its block that step
+// k-1 found: a(k, k) stays unless an entry is strictly larger (a NaN there
+// stays), else the first entry of that magnitude in row-by-row order.
+void PivotFromMaximum(const double* a, Index n, Index k, const RowMaximum& block, double& d,
+                      Index& row, Index& col) {
+    d = std::fabs(a[k * n + k]);
+    row = k;
+    col = k;
+    if (block.magnitude > d) {
+        d = block.magnitude;
+        row = block.row;
+        const double* ar = a + row * n;
+        col = k;
+        while (!(std::fabs(ar[col]) == d)) {
+            ++col;
+        }
+    }
+}
+
+// Largest magnitude in rows and columns k..n-1, row by row; only a strictly
+// larger one replaces the current candidate.
+void SearchPivot(const double* a, Index n, Index k, double& d, Index& row, Index& col) {
+    d = std::fabs(a[k * n + k]);
+    row = k;
+    col = k;
+    for (Index i = k; i < n; ++i) {
+        const double* ai = a + i * n;
+        for (Index j = k; j < n; ++j) {
+            const double e = std::fabs(ai[j]);
+            if (e > d) {
+                d = e;
+                row = i;
+                col = j;
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -48,59 +196,24 @@ int GaussEliminationSolver(int n, double* a, int m, double* b) {
     }
     const Index N = n;
     const Index M = m;
-
-    for (Index i = 0; i + 1 < N; ++i) {
-        double* ai = a + i * N;
-        double* bi = b + i * M;
-        double u = ai[i];
-        if (std::fabs(u) <= 1e-5) {
-            // The first usable row below, not the largest.
-            Index k = i + 1;
-            while (k < N && !(std::fabs(a[k * N + i]) > 1e-5)) {
-                ++k;
-            }
-            if (k == N) {
-                return 0;
-            }
-            SwapRange(ai + i, a + k * N + i, N - i);
-            SwapRange(bi, b + k * M, M);
-            u = ai[i];
+    if (M == 1) {
+        const int small = GaussSingleSmall(N, a, b);
+        if (small >= 0) {
+            return small;
         }
-        // Any non-zero entry is eliminated: leaving a small one in place would
-        // drop its row's dependence on x(i) from the solution.
-        for (Index r = i + 1; r < N; ++r) {
-            double* ar = a + r * N;
-            if (ar[i] != 0.0) {
-                const double f = ar[i] / u;
-                SubtractScaled(ar + i, ai + i, f, N - i);
-                SubtractScaled(b + r * M, bi, f, M);
-            }
+    }
+
+    for (Index c0 = 0; c0 < N; c0 += kBand) {
+        const Index end = N - c0 < kBand ? N : c0 + kBand;
+        if (!EliminateBand(a, N, b, M, c0, end)) {
+            return 0;
         }
     }
 
     if (std::fabs(a[(N - 1) * N + (N - 1)]) <= 1e-5) {
         return 0;
     }
-
-    for (Index i = N - 1; i >= 0; --i) {
-        const double* ai = a + i * N;
-        double* bi = b + i * M;
-        const double q = 1.0 / ai[i];
-        for (Index l0 = 0; l0 < M; l0 += kSumGroup) {
-            const Index count = M - l0 < kSumGroup ? M - l0 : kSumGroup;
-            double sum[kSumGroup] = {};
-            for (Index j = i + 1; j < N; ++j) {
-                const double aij = ai[j];
-                const double* bj = b + j * M + l0;
-                for (Index l = 0; l < count; ++l) {
-                    sum[l] = sum[l] + aij * bj[l];
-                }
-            }
-            for (Index l = 0; l < count; ++l) {
-                bi[l0 + l] = (bi[l0 + l] - sum[l]) * q;
-            }
-        }
-    }
+    GaussBackSubstitute(a, N, b, M);
     return 1;
 }
 
@@ -111,27 +224,26 @@ int LinrGaus(double* a, double* b, int n) {
     const Index N = n;
     // Column of the pivot of each step; released on every return, an
     // exception included.
-    std::vector<int> pivotColumn = korvel::detail::TranslateAllocFailure(
-        [N] { return std::vector<int>(static_cast<std::size_t>(N)); });
+    int stackColumns[kStackPivots];
+    std::vector<int> heapColumns;
+    int* pivotColumn = stackColumns;
+    if (N > kStackPivots) {
+        heapColumns = korvel::detail::TranslateAllocFailure(
+            [N] { return std::vector<int>(static_cast<std::size_t>(N)); });
+        pivotColumn = heapColumns.data();
+    }
 
+    RowMaximum block = {0.0, -1};
     for (Index k = 0; k + 1 < N; ++k) {
-        // Largest magnitude in rows and columns k..N-1, row by row; only a
-        // strictly larger one replaces the current candidate.
-        double d = std::fabs(a[k * N + k]);
+        double d = 0.0;
         Index row = k;
         Index col = k;
-        for (Index i = k; i < N; ++i) {
-            const double* ai = a + i * N;
-            for (Index j = k; j < N; ++j) {
-                const double e = std::fabs(ai[j]);
-                if (e > d) {
-                    d = e;
-                    row = i;
-                    col = j;
-                }
-            }
+        if (k == 0) {
+            SearchPivot(a, N, k, d, row, col);
+        } else {
+            PivotFromMaximum(a, N, k, block, d, row, col);
         }
-        pivotColumn[static_cast<std::size_t>(k)] = static_cast<int>(col);
+        pivotColumn[k] = static_cast<int>(col);
         if (d + 1.0 == 1.0) {
             return 0;
         }
@@ -146,18 +258,11 @@ int LinrGaus(double* a, double* b, int n) {
             Swap(b[k], b[row]);
         }
         const double p = ak[k];
-        for (Index j = k + 1; j < N; ++j) {
-            ak[j] = ak[j] / p;
-        }
+        DivideRange(ak + k + 1, p, N - k - 1);
         b[k] = b[k] / p;
-        for (Index i = k + 1; i < N; ++i) {
-            double* ai = a + i * N;
-            const double f = ai[k];
-            SubtractScaled(ai + k + 1, ak + k + 1, f, N - k - 1);
-            b[i] = b[i] - f * b[k];
-        }
+        // Also finds the largest magnitude of the next step's block.
+        block = LinrGausEliminate(a, N, b, k);
     }
-
     const double p = a[(N - 1) * N + (N - 1)];
     if (std::fabs(p) + 1.0 == 1.0) {
         return 0;
@@ -175,9 +280,9 @@ int LinrGaus(double* a, double* b, int n) {
     }
 
     // Undo the column exchanges, last first.
-    pivotColumn[static_cast<std::size_t>(N - 1)] = static_cast<int>(N - 1);
+    pivotColumn[N - 1] = static_cast<int>(N - 1);
     for (Index k = N - 1; k >= 0; --k) {
-        const Index c = pivotColumn[static_cast<std::size_t>(k)];
+        const Index c = pivotColumn[k];
         if (c != k) {
             Swap(b[k], b[c]);
         }

@@ -1,1 +1,553 @@
+// Bit-identity tests of the dense solvers' kernels and of the solvers built
+// on them.
+//
+// The solvers must give the bits of the plain elimination they were written
+// as: ReferenceGauss and ReferenceLinrGaus below are that elimination, step
+// by step over the whole matrix. The public functions are compared with them
+// on the result, the solution and the factor left in a; each kernel's AVX2
+// path is compared with its portable path. Inputs are seeded random systems:
+// well-conditioned ones, ones with small pivots that force exchanges, zeros
+// that skip eliminations, and special values (signed zeros, infinities, NaN,
+// denormals, huge values).
+#include <korvel/solvers.h>
+
+#include "frame/cpu_features.h"
+#include "matrix/solver_kernels.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using korvel::detail::RowMaximum;
+using korvel::detail::SolverIndex;
+using Values = std::vector<double>;
+
+constexpr unsigned kSeed = 20261222u;
+
+std::uint64_t Bits(double d) {
+    std::uint64_t u = 0;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+// Identical bits element by element, any NaN matching any NaN. Which of two
+// NaN operands a product or sum passes on is the first operand's on x86-64,
+// and the compiler may exchange the operands of these commutative
+// operations in any build, the plain elimination's included: the payload
+// and sign of a NaN result are not part of the result.
+bool SameValue(double got, double want) {
+    return Bits(got) == Bits(want) || (std::isnan(got) && std::isnan(want));
+}
+
+::testing::AssertionResult SameBits(const Values& got, const Values& want) {
+    if (got.size() != want.size()) {
+        return ::testing::AssertionFailure() << got.size() << " values, want " << want.size();
+    }
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (!SameValue(got[i], want[i])) {
+            return ::testing::AssertionFailure()
+                   << "value " << i << " is " << std::hexfloat << got[i] << " (0x" << std::hex
+                   << Bits(got[i]) << "), want " << std::hexfloat << want[i] << " (0x" << std::hex
+                   << Bits(want[i]) << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// ---------------------------------------------------------------------------
+// The elimination as first written: every step over all rows below it.
+
+int ReferenceGauss(int n, double* a, int m, double* b) {
+    if (n <= 0 || m <= 0) {
+        return 1;
+    }
+    const SolverIndex N = n;
+    const SolverIndex M = m;
+    for (SolverIndex i = 0; i + 1 < N; ++i) {
+        double* ai = a + i * N;
+        double* bi = b + i * M;
+        if (std::fabs(ai[i]) <= 1e-5) {
+            SolverIndex k = i + 1;
+            while (k < N && !(std::fabs(a[k * N + i]) > 1e-5)) {
+                ++k;
+            }
+            if (k == N) {
+                return 0;
+            }
+            std::swap_ranges(ai + i, ai + N, a + k * N + i);
+            std::swap_ranges(bi, bi + M, b + k * M);
+        }
+        const double u = ai[i];
+        for (SolverIndex r = i + 1; r < N; ++r) {
+            double* ar = a + r * N;
+            if (ar[i] != 0.0) {
+                const double f = ar[i] / u;
+                for (SolverIndex j = i; j < N; ++j) {
+                    ar[j] = ar[j] - f * ai[j];
+                }
+                for (SolverIndex l = 0; l < M; ++l) {
+                    b[r * M + l] = b[r * M + l] - f * bi[l];
+                }
+            }
+        }
+    }
+    if (std::fabs(a[(N - 1) * N + (N - 1)]) <= 1e-5) {
+        return 0;
+    }
+    for (SolverIndex i = N - 1; i >= 0; --i) {
+        const double* ai = a + i * N;
+        const double q = 1.0 / ai[i];
+        for (SolverIndex l = 0; l < M; ++l) {
+            double sum = 0.0;
+            for (SolverIndex j = i + 1; j < N; ++j) {
+                sum = sum + ai[j] * b[j * M + l];
+            }
+            b[i * M + l] = (b[i * M + l] - sum) * q;
+        }
+    }
+    return 1;
+}
+
+int ReferenceLinrGaus(double* a, double* b, int n) {
+    if (n < 1) {
+        return 0;
+    }
+    const SolverIndex N = n;
+    std::vector<SolverIndex> pivotColumn(static_cast<std::size_t>(N));
+    for (SolverIndex k = 0; k + 1 < N; ++k) {
+        double d = std::fabs(a[k * N + k]);
+        SolverIndex row = k;
+        SolverIndex col = k;
+        for (SolverIndex i = k; i < N; ++i) {
+            for (SolverIndex j = k; j < N; ++j) {
+                const double e = std::fabs(a[i * N + j]);
+                if (e > d) {
+                    d = e;
+                    row = i;
+                    col = j;
+                }
+            }
+        }
+        pivotColumn[static_cast<std::size_t>(k)] = col;
+        if (d + 1.0 == 1.0) {
+            return 0;
+        }
+        for (SolverIndex i = 0; i < N && col != k; ++i) {
+            std::swap(a[i * N + k], a[i * N + col]);
+        }
+        double* ak = a + k * N;
+        if (row != k) {
+            std::swap_ranges(ak + k, ak + N, a + row * N + k);
+            std::swap(b[k], b[row]);
+        }
+        const double p = ak[k];
+        for (SolverIndex j = k + 1; j < N; ++j) {
+            ak[j] = ak[j] / p;
+        }
+        b[k] = b[k] / p;
+        for (SolverIndex i = k + 1; i < N; ++i) {
+            double* ai = a + i * N;
+            const double f = ai[k];
+            for (SolverIndex j = k + 1; j < N; ++j) {
+                ai[j] = ai[j] - f * ak[j];
+            }
+            b[i] = b[i] - f * b[k];
+        }
+    }
+    const double p = a[(N - 1) * N + (N - 1)];
+    if (std::fabs(p) + 1.0 == 1.0) {
+        return 0;
+    }
+    b[N - 1] = b[N - 1] / p;
+    for (SolverIndex i = N - 2; i >= 0; --i) {
+        double sum = 0.0;
+        for (SolverIndex j = i + 1; j < N; ++j) {
+            sum = sum + a[i * N + j] * b[j];
+        }
+        b[i] = b[i] - sum;
+    }
+    pivotColumn[static_cast<std::size_t>(N - 1)] = N - 1;
+    for (SolverIndex k = N - 1; k >= 0; --k) {
+        const SolverIndex c = pivotColumn[static_cast<std::size_t>(k)];
+        if (c != k) {
+            std::swap(b[k], b[c]);
+        }
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Random inputs
+
+// How the entries of a random system are drawn.
+enum class Kind {
+    Dominant, // strictly diagonally dominant: no exchange, every step taken
+    General,  // uniform entries: the complete pivoting exchanges at most steps
+    Tiny,     // diagonal entries within 1e-5 and scattered zeros: exchanges, skips
+    Special,  // scattered signed zeros, infinities, NaN, denormals, huge values
+    Deferred, // exact L*U with zero pivots: exchanges or failure after many steps
+};
+
+const char* KindName(Kind k) {
+    switch (k) {
+    case Kind::Dominant:
+        return "dominant";
+    case Kind::General:
+        return "general";
+    case Kind::Tiny:
+        return "tiny pivots";
+    case Kind::Special:
+        return "special values";
+    case Kind::Deferred:
+        return "deferred zero pivots";
+    }
+    return "?";
+}
+
+double SpecialValue(std::mt19937& rng) {
+    const double values[] = {0.0,
+                             -0.0,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::denorm_min(),
+                             -3e-310,
+                             1e300,
+                             -1e300,
+                             1e-5,
+                             -1e-5,
+                             std::nextafter(1e-5, 1.0)};
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(values)) - 1);
+    return values[pick(rng)];
+}
+
+// L*U for a unit lower triangle L of small dyadic entries and an upper
+// triangle U of small integers whose diagonal holds powers of two or, now
+// and then, 0. The elimination is exact, so it meets U's diagonal as its
+// pivots: a 0 after i steps, with all of column i below it 0 too. Most such
+// columns then get 1 added in a random row below, which the elimination
+// meets exactly as well: that row is exchanged in at step i.
+Values DeferredZeroPivots(SolverIndex n, std::mt19937& rng) {
+    const double lower[] = {0.0, 1.0, -1.0, 0.5, -0.5, 2.0};
+    const double diagonal[] = {1.0, 2.0, -2.0, 4.0, -1.0};
+    std::uniform_int_distribution<int> pickLower(0, 5);
+    std::uniform_int_distribution<int> pickDiagonal(0, 4);
+    std::uniform_int_distribution<int> upper(-3, 3);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    const std::size_t N = static_cast<std::size_t>(n);
+    Values l(N * N, 0.0);
+    Values u(N * N, 0.0);
+    for (std::size_t r = 0; r < N; ++r) {
+        l[r * N + r] = 1.0;
+        for (std::size_t c = 0; c < r; ++c) {
+            l[r * N + c] = lower[pickLower(rng)];
+        }
+        u[r * N + r] = chance(rng) < 0.25 ? 0.0 : diagonal[pickDiagonal(rng)];
+        for (std::size_t c = r + 1; c < N; ++c) {
+            u[r * N + c] = upper(rng);
+        }
+    }
+    Values a(N * N, 0.0);
+    for (std::size_t r = 0; r < N; ++r) {
+        for (std::size_t c = 0; c < N; ++c) {
+            for (std::size_t t = 0; t <= std::min(r, c); ++t) {
+                a[r * N + c] += l[r * N + t] * u[t * N + c];
+            }
+        }
+    }
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        if (u[i * N + i] == 0.0 && chance(rng) < 0.75) {
+            std::uniform_int_distribution<std::size_t> below(i + 1, N - 1);
+            a[below(rng) * N + i] += 1.0;
+        }
+    }
+    return a;
+}
+
+Values RandomMatrix(Kind kind, SolverIndex n, std::mt19937& rng) {
+    if (kind == Kind::Deferred) {
+        return DeferredZeroPivots(n, rng);
+    }
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    Values a(static_cast<std::size_t>(n * n));
+    for (SolverIndex r = 0; r < n; ++r) {
+        double rowSum = 0.0;
+        for (SolverIndex c = 0; c < n; ++c) {
+            double& e = a[static_cast<std::size_t>(r * n + c)];
+            e = unit(rng);
+            rowSum += std::fabs(e);
+            if (kind == Kind::Tiny && chance(rng) < 0.15) {
+                e = chance(rng) < 0.5 ? 0.0 : -0.0;
+            }
+            if (kind == Kind::Special && chance(rng) < 0.03) {
+                e = SpecialValue(rng);
+            }
+        }
+        double& d = a[static_cast<std::size_t>(r * n + r)];
+        if (kind == Kind::Dominant) {
+            d = (r % 2 == 0 ? 1.0 : -1.0) * (rowSum + 0.5);
+        } else if (kind == Kind::Tiny && chance(rng) < 0.5) {
+            d = unit(rng) * 1e-5;
+        }
+    }
+    return a;
+}
+
+Values RandomValues(Kind kind, SolverIndex count, std::mt19937& rng) {
+    std::uniform_real_distribution<double> value(-10.0, 10.0);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    Values v(static_cast<std::size_t>(count));
+    for (double& e : v) {
+        e = value(rng);
+        if (kind == Kind::Special && chance(rng) < 0.03) {
+            e = SpecialValue(rng);
+        }
+    }
+    return v;
+}
+
+constexpr Kind kKinds[] = {Kind::Dominant, Kind::General, Kind::Tiny, Kind::Special,
+                           Kind::Deferred};
+
+// Orders covering the small fixed paths, whole and partial bands of eight
+// pivot rows and groups of four rows with and without remainder rows.
+constexpr int kOrders[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                           15, 16, 17, 23, 31, 32, 33, 40, 47, 64, 67, 100};
+
+// ---------------------------------------------------------------------------
+// The solvers against the plain elimination
+
+TEST(SolverKernelSolvers, GaussEliminationSolverGivesTheBitsOfThePlainElimination) {
+    std::mt19937 rng(kSeed);
+    const int rightHandSides[] = {1, 2, 3, 4, 5, 8, 9, 13};
+    int solved = 0;
+    int singular = 0;
+    for (const Kind kind : kKinds) {
+        for (const int n : kOrders) {
+            for (const int m : rightHandSides) {
+                SCOPED_TRACE(std::string(KindName(kind)) + ", seed " + std::to_string(kSeed) +
+                             ", n = " + std::to_string(n) + ", m = " + std::to_string(m));
+                const Values a = RandomMatrix(kind, n, rng);
+                const Values b = RandomValues(kind, n * m, rng);
+                Values wantA = a;
+                Values wantB = b;
+                const int want = ReferenceGauss(n, wantA.data(), m, wantB.data());
+                Values gotA = a;
+                Values gotB = b;
+                ASSERT_EQ(want, GaussEliminationSolver(n, gotA.data(), m, gotB.data()));
+                ASSERT_TRUE(SameBits(gotA, wantA));
+                ASSERT_TRUE(SameBits(gotB, wantB));
+                (want == 1 ? solved : singular) += 1;
+            }
+        }
+    }
+    // Both outcomes occur among the tiny-pivot systems.
+    EXPECT_GT(solved, 0);
+    EXPECT_GT(singular, 0);
+}
+
+TEST(SolverKernelSolvers, LinrGausGivesTheBitsOfThePlainElimination) {
+    std::mt19937 rng(kSeed + 1);
+    for (const Kind kind : kKinds) {
+        for (const int n : kOrders) {
+            for (int repeat = 0; repeat < 3; ++repeat) {
+                SCOPED_TRACE(std::string(KindName(kind)) + ", seed " + std::to_string(kSeed + 1) +
+                             ", n = " + std::to_string(n));
+                const Values a = RandomMatrix(kind, n, rng);
+                const Values b = RandomValues(kind, n, rng);
+                Values wantA = a;
+                Values wantB = b;
+                const int want = ReferenceLinrGaus(wantA.data(), wantB.data(), n);
+                Values gotA = a;
+                Values gotB = b;
+                ASSERT_EQ(want, LinrGaus(gotA.data(), gotB.data(), n));
+                ASSERT_TRUE(SameBits(gotA, wantA));
+                ASSERT_TRUE(SameBits(gotB, wantB));
+            }
+        }
+    }
+}
+
+// Ties in magnitude across rows and within a row, NaN off the diagonal and
+// on it: the pivot found from the fused maximum is the plain search's.
+TEST(SolverKernelSolvers, LinrGausPivotsLikeThePlainSearchOnTiesAndNaN) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Values cases[] = {
+        {1, 2, 3, 3, -3, 1, 2, 3, -3},
+        {2, 1, 1, 1, 1, 1, 1, 1, 1, 5, -5, 5, 1, 5, 1, 2},
+        {1, 2, nan, 3, 1, 4, 4, -4, 1},
+        {4, 1, 1, 1, nan, 1, 1, 1, 2},
+        {1, 0, 0, 0, 0, nan, 1, 0, 0, 1, nan, 0, 0, 0, 0, 1},
+    };
+    std::mt19937 rng(kSeed);
+    for (const Values& a : cases) {
+        const int n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(a.size()))));
+        SCOPED_TRACE("n = " + std::to_string(n) + ", a(0, 0) = " + std::to_string(a[0]));
+        const Values b = RandomValues(Kind::General, n, rng);
+        Values wantA = a;
+        Values wantB = b;
+        const int want = ReferenceLinrGaus(wantA.data(), wantB.data(), n);
+        Values gotA = a;
+        Values gotB = b;
+        ASSERT_EQ(want, LinrGaus(gotA.data(), gotB.data(), n));
+        EXPECT_TRUE(SameBits(gotA, wantA));
+        EXPECT_TRUE(SameBits(gotB, wantB));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Each kernel's AVX2 path against its portable path
+
+class SolverKernelPaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!korvel::detail::CpuHasAvx2()) {
+            GTEST_SKIP() << "this processor has no AVX2";
+        }
+    }
+};
+
+#if KORVEL_HAVE_AVX2_KERNELS
+
+TEST_F(SolverKernelPaths, SubtractScaledAndDivideRangeMatch) {
+    std::mt19937 rng(kSeed + 2);
+    for (const Kind kind : {Kind::General, Kind::Special}) {
+        for (SolverIndex count = 0; count <= 21; ++count) {
+            SCOPED_TRACE(std::string(KindName(kind)) + ", count " + std::to_string(count));
+            const Values r = RandomValues(kind, count, rng);
+            const Values p = RandomValues(kind, count, rng);
+            const double f = RandomValues(kind, 1, rng)[0];
+            Values want = r;
+            Values got = r;
+            korvel::detail::SubtractScaledPortable(want.data(), p.data(), f, count);
+            korvel::detail::SubtractScaledAvx2(got.data(), p.data(), f, count);
+            EXPECT_TRUE(SameBits(got, want));
+            want = r;
+            got = r;
+            korvel::detail::DivideRangePortable(want.data(), f, count);
+            korvel::detail::DivideRangeAvx2(got.data(), f, count);
+            EXPECT_TRUE(SameBits(got, want));
+        }
+    }
+}
+
+// Step ranges longer than one pass (eight steps), row ranges with whole
+// groups, partial groups and single remainder rows.
+TEST_F(SolverKernelPaths, ApplyGaussStepsMatch) {
+    std::mt19937 rng(kSeed + 3);
+    struct Range {
+        SolverIndex n, s0, s1, r0, r1;
+    };
+    const Range ranges[] = {{5, 0, 1, 1, 5},     {9, 2, 5, 5, 9},     {16, 0, 8, 8, 16},
+                            {37, 3, 12, 12, 37}, {40, 8, 16, 16, 40}, {70, 0, 21, 30, 70},
+                            {70, 5, 6, 6, 7},    {33, 0, 0, 0, 33},   {12, 4, 12, 12, 12}};
+    for (const Kind kind : kKinds) {
+        for (const Range& g : ranges) {
+            for (const SolverIndex m : {1, 3, 4, 9}) {
+                SCOPED_TRACE(std::string(KindName(kind)) + ", n " + std::to_string(g.n) +
+                             ", steps " + std::to_string(g.s0) + ".." + std::to_string(g.s1) +
+                             ", rows " + std::to_string(g.r0) + ".." + std::to_string(g.r1) +
+                             ", m " + std::to_string(m));
+                const Values a = RandomMatrix(kind, g.n, rng);
+                const Values b = RandomValues(kind, g.n * m, rng);
+                Values wantA = a;
+                Values wantB = b;
+                korvel::detail::ApplyGaussStepsPortable(wantA.data(), g.n, wantB.data(), m, g.s0,
+                                                        g.s1, g.r0, g.r1);
+                Values gotA = a;
+                Values gotB = b;
+                korvel::detail::ApplyGaussStepsAvx2(gotA.data(), g.n, gotB.data(), m, g.s0, g.s1,
+                                                    g.r0, g.r1);
+                ASSERT_TRUE(SameBits(gotA, wantA));
+                ASSERT_TRUE(SameBits(gotB, wantB));
+            }
+        }
+    }
+}
+
+TEST_F(SolverKernelPaths, GaussBackSubstituteMatches) {
+    std::mt19937 rng(kSeed + 4);
+    for (const Kind kind : {Kind::General, Kind::Special}) {
+        for (const SolverIndex n : {1, 2, 7, 30}) {
+            for (const SolverIndex m : {1, 3, 4, 7, 8, 12, 17}) {
+                SCOPED_TRACE(std::string(KindName(kind)) + ", n " + std::to_string(n) + ", m " +
+                             std::to_string(m));
+                const Values a = RandomMatrix(kind, n, rng);
+                const Values b = RandomValues(kind, n * m, rng);
+                Values want = b;
+                Values got = b;
+                korvel::detail::GaussBackSubstitutePortable(a.data(), n, want.data(), m);
+                korvel::detail::GaussBackSubstituteAvx2(a.data(), n, got.data(), m);
+                ASSERT_TRUE(SameBits(got, want));
+            }
+        }
+    }
+}
+
+TEST_F(SolverKernelPaths, LinrGausEliminateMatches) {
+    std::mt19937 rng(kSeed + 5);
+    for (const Kind kind : kKinds) {
+        for (const SolverIndex n : {2, 3, 5, 8, 13, 33}) {
+            for (SolverIndex k = 0; k + 1 < n; k += 1 + n / 5) {
+                SCOPED_TRACE(std::string(KindName(kind)) + ", n " + std::to_string(n) + ", k " +
+                             std::to_string(k));
+                const Values a = RandomMatrix(kind, n, rng);
+                const Values b = RandomValues(kind, n, rng);
+                Values wantA = a;
+                Values wantB = b;
+                const RowMaximum want =
+                    korvel::detail::LinrGausEliminatePortable(wantA.data(), n, wantB.data(), k);
+                Values gotA = a;
+                Values gotB = b;
+                const RowMaximum got =
+                    korvel::detail::LinrGausEliminateAvx2(gotA.data(), n, gotB.data(), k);
+                ASSERT_TRUE(SameBits(gotA, wantA));
+                ASSERT_TRUE(SameBits(gotB, wantB));
+                EXPECT_EQ(Bits(got.magnitude), Bits(want.magnitude));
+                EXPECT_EQ(got.row, want.row);
+            }
+        }
+    }
+}
+
+#endif // KORVEL_HAVE_AVX2_KERNELS
+
+// The maximum ignores NaN, counts magnitudes and takes the first row among
+// equals; with nothing above zero it reports no row.
+TEST(SolverKernelLinrGausEliminate, MaximumIgnoresNaNAndTakesTheFirstRowAmongEquals) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Values a;
+        double magnitude;
+        SolverIndex row;
+    };
+    // Row 0 is the pivot row with zeros beside the pivot, so the updated
+    // entries keep their values; column 0 (the multipliers) is not counted.
+    const Case cases[] = {
+        {"NegativeEntryCountsByMagnitude", {1, 0, 0, 9, 1, -3, 9, 2, 3}, 3.0, 1},
+        {"EqualMaximaGoToTheFirstRow", {1, 0, 0, 0, 2, 1, 0, -1, -2}, 2.0, 1},
+        {"NaNNeverCounts", {1, 0, 0, 0, nan, 1, 0, 0.5, nan}, 1.0, 1},
+        {"AllZeroHasNoRow", {1, 0, 0, 7, 0, -0.0, 7, -0.0, 0}, 0.0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Values a = c.a;
+        Values b = {1, 2, 3};
+        const RowMaximum got = korvel::detail::LinrGausEliminate(a.data(), 3, b.data(), 0);
+        EXPECT_EQ(c.magnitude, got.magnitude);
+        EXPECT_EQ(c.row, got.row);
+    }
+}
+
+} // namespace
