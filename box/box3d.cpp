@@ -2,7 +2,12 @@
 #include <korvel/mtx4d.h>
 #include <korvel/vec3d.h>
 
+#include "box/box3d_kernels.h"
+#include "matrix/matrix_elements.h"
+
 #include <cmath>
+
+using korvel::detail::Elements;
 
 namespace {
 
@@ -101,34 +106,22 @@ ixBox3d& ixBox3d::operator*=(double s) {
 }
 
 ixBox3d ixBox3d::operator*(const ixMtx4d& m) const {
-    ixBox3d r(min_, max_);
-    return r *= m;
+    // The two-point box of min_ and max_, as the two-point constructor sorts.
+    const double sorted[6] = {Lower(min_.x, max_.x),  Lower(min_.y, max_.y),
+                              Lower(min_.z, max_.z),  Higher(min_.x, max_.x),
+                              Higher(min_.y, max_.y), Higher(min_.z, max_.z)};
+    ixBox3d r;
+    korvel::detail::TransformBox(Elements(m), sorted, &r.min_.x);
+    return r;
 }
 
 // One point product and three vector products: the corner min + a subset of
 // the edges maps to o + the same subset of the mapped edges, which for an
-// affine m is the image of that corner up to rounding.
+// affine m is the image of that corner up to rounding. The kernel keeps the
+// operations and the strict comparisons of the scalar products and takes.
 ixBox3d& ixBox3d::operator*=(const ixMtx4d& m) {
-    const ixVec3d d = max_ - min_;
-    const ixCoord3d o = min_ * m;
-    const ixVec3d ex = ixVec3d(d.x, 0.0, 0.0) * m;
-    const ixVec3d ey = ixVec3d(0.0, d.y, 0.0) * m;
-    const ixVec3d ez = ixVec3d(0.0, 0.0, d.z) * m;
-
-    ixVec3d exy = ex, exz = ex, eyz = ey;
-    exy += ey;
-    exz += ez;
-    eyz += ez;
-    ixVec3d exyz = exy;
-    exyz += ez;
-
-    ixCoord3d lo(o), hi(o);
-    const ixVec3d edges[7] = {ex, exy, ey, ez, exz, exyz, eyz};
-    for (const ixVec3d& e : edges) {
-        Take(lo, hi, ixCoord3d(o) + e);
-    }
-    min_ = lo;
-    max_ = hi;
+    // min_ and max_ are six consecutive doubles (see Box3dLayout).
+    korvel::detail::TransformBox(Elements(m), &min_.x, &min_.x);
     return *this;
 }
 

@@ -1,2 +1,39 @@
 // Internal kernels. Not part of the installed interface.
+//
+// The box transform on plain doubles. A matrix is sixteen doubles row by
+// row, row vectors multiplied on the left (see <korvel/mtx4d.h>); a box is
+// six doubles, the min corner (x, y, z) then the max corner.
+//
+// Every kernel has a portable path, an AVX2 path (x86-64 only, no FMA) and a
+// dispatching entry that takes the AVX2 path when CpuHasAvx2(). All paths give
+// the same bits on every input, NaN, infinities, signed zeros and denormals
+// included: each lane runs the scalar operations in the scalar order, and a
+// strict comparison chooses between values exactly as the scalar code does.
+// None allocates. Each reads all its input before it writes, so the output
+// may overlap the input.
 #pragma once
+
+#include "frame/cpu_features.h"
+
+namespace korvel::detail {
+
+/// out := the bounding box of box carried by m, computed from the min corner
+/// o = min * m (((x*m0c + y*m1c) + z*m2c) + m3c) and the three edge vectors
+/// ex = (dx, 0, 0) * m, ey = (0, dy, 0) * m, ez = (0, 0, dz) * m with
+/// d = max - min, each component ((a*m0c + b*m1c) + c*m2c) with the zeros
+/// multiplied through. The corners o + e for e = ex, ex+ey, ey, ez, ex+ez,
+/// (ex+ey)+ez, ey+ez, in that order, lower and raise the box (o, o) per axis
+/// with strict comparisons. Column 3 of m is not read.
+void TransformBoxPortable(const double* m, const double* box, double* out);
+
+#if KORVEL_HAVE_AVX2_KERNELS
+/// The same results, the box's three axes in vector lanes. Only where
+/// CpuHasAvx2().
+__attribute__((target("avx2"))) void TransformBoxAvx2(const double* m, const double* box,
+                                                      double* out);
+#endif
+
+/// The AVX2 path where available, else the portable path.
+void TransformBox(const double* m, const double* box, double* out);
+
+} // namespace korvel::detail

@@ -1,9 +1,12 @@
 #include <korvel/mtx4d.h>
 #include <korvel/vec3d.h>
 
+#include "matrix/matrix_elements.h"
 #include "vector/tuple_rules.h"
 
 #include <cmath>
+
+using korvel::detail::Elements;
 
 using korvel::detail::ClampedAcos;
 using korvel::detail::CleanComponent;
@@ -91,13 +94,23 @@ void ixTuple3d::DivSelf(double s) {
     *this = Div(s);
 }
 
+namespace {
+
+// Column col of the 3x3 product of (a, b, c): (a*m0col + b*m1col) + c*m2col.
+double Column(const double* e, long col, double a, double b, double c) {
+    return a * e[col] + b * e[4 + col] + c * e[8 + col];
+}
+
+} // namespace
+
 const double* ixTuple3d::Mul(const ixMtx4d& m, double& rx, double& ry, double& rz) const {
     // Read all three components first: rx, ry, rz may alias this tuple.
+    const double* e = Elements(m);
     const double a = x, b = y, c = z;
-    rx = a * m[0][0] + b * m[1][0] + c * m[2][0];
-    ry = a * m[0][1] + b * m[1][1] + c * m[2][1];
-    rz = a * m[0][2] + b * m[1][2] + c * m[2][2];
-    return m[3];
+    rx = Column(e, 0, a, b, c);
+    ry = Column(e, 1, a, b, c);
+    rz = Column(e, 2, a, b, c);
+    return e + 12;
 }
 
 // ------------------------------------------------------------------ ixVec3d
@@ -125,9 +138,8 @@ ixVec3d ixVec3d::operator/(double s) {
 }
 
 ixVec3d ixVec3d::operator*(const ixMtx4d& m) {
-    ixVec3d r;
-    Mul(m, r.x, r.y, r.z);
-    return r;
+    const double* e = Elements(m);
+    return ixVec3d(Column(e, 0, x, y, z), Column(e, 1, x, y, z), Column(e, 2, x, y, z));
 }
 
 ixVec3d& ixVec3d::operator+=(const ixVec3d& v) {
@@ -151,7 +163,11 @@ ixVec3d& ixVec3d::operator/=(double s) {
 }
 
 ixVec3d& ixVec3d::operator*=(const ixMtx4d& m) {
-    Mul(m, x, y, z);
+    const double* e = Elements(m);
+    const double a = x, b = y, c = z;
+    x = Column(e, 0, a, b, c);
+    y = Column(e, 1, a, b, c);
+    z = Column(e, 2, a, b, c);
     return *this;
 }
 
@@ -240,8 +256,9 @@ ixCoord3d ixCoord3d::operator*(double s) {
 }
 
 ixCoord3d ixCoord3d::operator*(const ixMtx4d& m) {
-    ixCoord3d r(*this);
-    return r *= m;
+    const double* e = Elements(m);
+    return ixCoord3d(Column(e, 0, x, y, z) + e[12], Column(e, 1, x, y, z) + e[13],
+                     Column(e, 2, x, y, z) + e[14]);
 }
 
 ixCoord3d& ixCoord3d::operator+=(const ixVec3d& v) {
@@ -260,10 +277,11 @@ ixCoord3d& ixCoord3d::operator*=(double s) {
 }
 
 ixCoord3d& ixCoord3d::operator*=(const ixMtx4d& m) {
-    const double* t = Mul(m, x, y, z);
-    x = x + t[0];
-    y = y + t[1];
-    z = z + t[2];
+    const double* e = Elements(m);
+    const double a = x, b = y, c = z;
+    x = Column(e, 0, a, b, c) + e[12];
+    y = Column(e, 1, a, b, c) + e[13];
+    z = Column(e, 2, a, b, c) + e[14];
     return *this;
 }
 
