@@ -105,10 +105,55 @@ TEST(NoAllocation, QuaternionConversions) {
               0u);
 }
 
+TEST(NoAllocation, BatchKernels) {
+    const ixMtx4d m(kRows);
+    ixCoord3d points[5] = {{1, 2, 3}, {-1, 0, 2}, {4, 4, -4}, {0, 0, 0}, {2, -3, 1}};
+    ixVec3d vectors[5] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}, {-2, 3, 0.5}};
+    EXPECT_EQ(AllocationsOf([&] {
+                  korvel::TransformPoints(m, points, points, 5);
+                  korvel::TransformVectors(m, vectors, vectors, 5);
+                  const ixBox3d box = korvel::BoundingBox(points, 5);
+                  (void)box;
+              }),
+              0u);
+}
+
+// The permutation of complete pivoting is the one stated scratch array; for
+// small orders it is not taken from the heap either.
+TEST(NoAllocation, SmallLinrGaus) {
+    double a[9] = {4, 1, 0, 1, 5, 2, 0, 2, 6};
+    double b[3] = {1, 2, 3};
+    EXPECT_EQ(AllocationsOf([&] { EXPECT_EQ(LinrGaus(a, b, 3), 1); }), 0u);
+}
+
 TEST(NoAllocation, GaussEliminationSolver) {
     double a[9] = {4, 1, 0, 1, 5, 2, 0, 2, 6};
     double b[6] = {1, 2, 3, 4, 5, 6};
     EXPECT_EQ(AllocationsOf([&] { EXPECT_EQ(GaussEliminationSolver(3, a, 2, b), 1); }), 0u);
+}
+
+// A larger order takes the blocked and vector paths; they allocate nothing
+// either, for LinrGaus too (its permutation stays off the heap up to 256).
+TEST(NoAllocation, LargerSystems) {
+    constexpr int n = 40, m = 3;
+    double a[n * n], a2[n * n], b[n * m], b2[n];
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            a[i * n + j] = i == j ? 2.0 * n : 1.0 / (1 + i + 2 * j);
+        }
+        for (int k = 0; k < m; ++k) {
+            b[i * m + k] = i - k;
+        }
+        b2[i] = i;
+    }
+    for (int i = 0; i < n * n; ++i) {
+        a2[i] = a[i];
+    }
+    EXPECT_EQ(AllocationsOf([&] {
+                  EXPECT_EQ(GaussEliminationSolver(n, a, m, b), 1);
+                  EXPECT_EQ(LinrGaus(a2, b2, n), 1);
+              }),
+              0u);
 }
 
 } // namespace
