@@ -2,10 +2,13 @@
 // korvel's median, the best peer's median and their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef KORVEL_BENCH_FLAGS
@@ -72,10 +75,15 @@ public:
     /// result disagrees with korvel's.
     bool Failed() const { return failed_; }
 
-    void PrintSummary() const {
+    void PrintSummary() {
+        // In the order the benchmarks were registered, whatever order the
+        // repetitions ran in.
+        std::sort(order_.begin(), order_.end(), [this](const std::string& a, const std::string& b) {
+            return first_.at(a) < first_.at(b);
+        });
         std::printf("\nSummary (medians; peers compiled with %s; korvel as built)\n",
                     KORVEL_BENCH_FLAGS);
-        std::printf("%-34s %12s %12s  %-16s %7s  %s\n", "operation", "korvel", "best peer",
+        std::printf("%-36s %12s %12s  %-20s %6s  %s\n", "operation", "korvel", "best peer",
                     "(peer)", "ratio", "reference");
         for (const std::string& op : order_) {
             PrintRow(op, rows_.at(op));
@@ -96,6 +104,9 @@ private:
         const std::string impl = name.substr(slash + 1);
         if (rows_.find(op) == rows_.end()) {
             order_.push_back(op);
+            first_[op] = Position(run);
+        } else {
+            first_[op] = std::min(first_[op], Position(run));
         }
         rows_[op].nanoseconds[impl] = ToNanoseconds(run.GetAdjustedRealTime(), run.time_unit);
     }
@@ -130,11 +141,18 @@ private:
         if (korvel != row.nanoseconds.end() && bestName != "-") {
             std::snprintf(ratio, sizeof ratio, "%.2f", korvel->second / best);
         }
-        std::printf("%-34s %12s %12s  %-16s %7s  %s\n", op.c_str(), korvelText.c_str(),
+        std::printf("%-36s %12s %12s  %-20s %6s  %s\n", op.c_str(), korvelText.c_str(),
                     bestText.c_str(), ("(" + bestName + ")").c_str(), ratio, references.c_str());
     }
 
+    // Registration order of a benchmark instance: its family, then its
+    // argument.
+    static std::pair<std::int64_t, std::int64_t> Position(const Run& run) {
+        return {run.family_index, run.per_family_instance_index};
+    }
+
     bool failed_ = false;
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> first_;
     std::vector<std::string> order_;
     std::map<std::string, Row> rows_;
 };

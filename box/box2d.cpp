@@ -10,16 +10,21 @@ using korvel::detail::TruncateToLong;
 
 namespace {
 
-// Lowers lo and raises hi to take in p, each axis on its own (strict).
-void Take(ixCoord2d& lo, ixCoord2d& hi, const ixCoord2d& p) {
-    for (long axis = 0; axis < 2; ++axis) {
-        if (p[axis] < lo[axis]) {
-            lo[axis] = p[axis];
-        }
-        if (p[axis] > hi[axis]) {
-            hi[axis] = p[axis];
-        }
+// Lowers lo and raises hi to take in v on one axis (strict: a tie, or a
+// NaN v, changes nothing).
+void TakeAxis(double v, double& lo, double& hi) {
+    if (v < lo) {
+        lo = v;
     }
+    if (v > hi) {
+        hi = v;
+    }
+}
+
+// Lowers lo and raises hi to take in p, each axis on its own.
+void Take(ixCoord2d& lo, ixCoord2d& hi, const ixCoord2d& p) {
+    TakeAxis(p.x, lo.x, hi.x);
+    TakeAxis(p.y, lo.y, hi.y);
 }
 
 // The point c + (p - c) * s.

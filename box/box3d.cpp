@@ -21,16 +21,22 @@ double Higher(double a, double b) {
     return b > a ? b : a;
 }
 
-// Lowers lo and raises hi to take in p, each axis on its own (strict).
-void Take(ixCoord3d& lo, ixCoord3d& hi, const ixCoord3d& p) {
-    for (long axis = 0; axis < 3; ++axis) {
-        if (p[axis] < lo[axis]) {
-            lo[axis] = p[axis];
-        }
-        if (p[axis] > hi[axis]) {
-            hi[axis] = p[axis];
-        }
+// Lowers lo and raises hi to take in v on one axis (strict: a tie, or a
+// NaN v, changes nothing).
+void TakeAxis(double v, double& lo, double& hi) {
+    if (v < lo) {
+        lo = v;
     }
+    if (v > hi) {
+        hi = v;
+    }
+}
+
+// Lowers lo and raises hi to take in p, each axis on its own.
+void Take(ixCoord3d& lo, ixCoord3d& hi, const ixCoord3d& p) {
+    TakeAxis(p.x, lo.x, hi.x);
+    TakeAxis(p.y, lo.y, hi.y);
+    TakeAxis(p.z, lo.z, hi.z);
 }
 
 // The point c + (p - c) * s.

@@ -1,7 +1,6 @@
 // Internal kernels; see box3d_kernels.h.
 #include "box/box3d_kernels.h"
 
-
 #if KORVEL_HAVE_AVX2_KERNELS
 #include <immintrin.h>
 #endif
