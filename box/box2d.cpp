@@ -2,24 +2,15 @@
 #include <korvel/mtx3d.h>
 #include <korvel/vec2d.h>
 
+#include "box/take_rules.h"
 #include "vector/integer_rules.h"
 
 #include <cmath>
 
+using korvel::detail::TakeAxis;
 using korvel::detail::TruncateToLong;
 
 namespace {
-
-// Lowers lo and raises hi to take in v on one axis (strict: a tie, or a
-// NaN v, changes nothing).
-void TakeAxis(double v, double& lo, double& hi) {
-    if (v < lo) {
-        lo = v;
-    }
-    if (v > hi) {
-        hi = v;
-    }
-}
 
 // Lowers lo and raises hi to take in p, each axis on its own.
 void Take(ixCoord2d& lo, ixCoord2d& hi, const ixCoord2d& p) {

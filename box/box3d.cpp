@@ -3,11 +3,13 @@
 #include <korvel/vec3d.h>
 
 #include "box/box3d_kernels.h"
+#include "box/take_rules.h"
 #include "matrix/matrix_elements.h"
 
 #include <cmath>
 
 using korvel::detail::Elements;
+using korvel::detail::TakeAxis;
 
 namespace {
 
@@ -19,17 +21,6 @@ double Lower(double a, double b) {
 // The larger of a and b; on a tie (or when b is NaN) a.
 double Higher(double a, double b) {
     return b > a ? b : a;
-}
-
-// Lowers lo and raises hi to take in v on one axis (strict: a tie, or a
-// NaN v, changes nothing).
-void TakeAxis(double v, double& lo, double& hi) {
-    if (v < lo) {
-        lo = v;
-    }
-    if (v > hi) {
-        hi = v;
-    }
 }
 
 // Lowers lo and raises hi to take in p, each axis on its own.

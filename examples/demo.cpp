@@ -3,11 +3,14 @@
 // alignment of one direction onto another, a planar rotation about a point,
 // a rotation carried through a quaternion and back, a box carried through a
 // rotation, a rigid matrix taken apart into its parameters, the circle through
-// three points in space, and the circles of a radius tangent to two lines.
+// three points in space, the circles of a radius tangent to two lines, and a
+// whole array of points carried through a frame at once.
 #include <korvel/korvel.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -160,6 +163,25 @@ void TangentCircles() {
     }
 }
 
+void WholeArrays() {
+    std::printf("\nA ring of 100000 points through one frame, then its bounding box\n");
+    constexpr std::size_t n = 100000;
+    std::vector<ixCoord3d> ring(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = 2 * korvel::Pi() * static_cast<double>(i) / n;
+        ring[i] = ixCoord3d(std::cos(t), std::sin(t), 0);
+    }
+    const ixMtx4d frame(ixCoord3d(10, 20, 30), ixVec3d(0, 1, 0), ixVec3d(0, 0, 1));
+    std::vector<ixCoord3d> placed(n);
+    korvel::TransformPoints(frame, ring.data(), placed.data(), n);
+    const ixBox3d box = korvel::BoundingBox(placed.data(), n);
+    Print("min corner", box.get_min_corner());
+    Print("max corner", box.get_max_corner());
+    const ixCoord3d one = ring[12345] * frame;
+    std::printf("  point 12345 equals the scalar product bit for bit: %d\n",
+                std::memcmp(&placed[12345], &one, sizeof one) == 0);
+}
+
 } // namespace
 
 int main() {
@@ -172,5 +194,6 @@ int main() {
     Decomposition();
     CircleThroughThreePoints();
     TangentCircles();
+    WholeArrays();
     return 0;
 }
