@@ -9,6 +9,8 @@
 // references; every other implementation is a peer.
 #pragma once
 
+#include <korvel/mtx4d.h>
+
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -31,6 +33,27 @@ inline std::vector<double> RandomDoubles(std::size_t count, double lo = -1.0, do
     std::vector<double> v(count);
     for (double& x : v) {
         x = dist(rng);
+    }
+    return v;
+}
+
+/// kPool affine matrices (column 3 = (0, 0, 0, 1)), 16 row-major doubles
+/// each, the other elements uniform in [-2, 2).
+inline std::vector<double> RandomAffineRows(unsigned seed) {
+    std::vector<double> v = RandomDoubles(16 * kPool, -2.0, 2.0, seed);
+    for (std::size_t i = 0; i < kPool; ++i) {
+        double* m = &v[16 * i];
+        m[3] = m[7] = m[11] = 0.0;
+        m[15] = 1.0;
+    }
+    return v;
+}
+
+/// The korvel matrices of consecutive blocks of 16 row-major doubles.
+inline std::vector<ixMtx4d> KorvelMatrices(const std::vector<double>& rows) {
+    std::vector<ixMtx4d> v;
+    for (std::size_t i = 0; i + 16 <= rows.size(); i += 16) {
+        v.emplace_back(&rows[i]);
     }
     return v;
 }

@@ -21,17 +21,9 @@
 
 namespace {
 
-// kPool affine matrices (column 3 = (0, 0, 0, 1)) as 16 row-major doubles.
+// kPool affine matrices as 16 row-major doubles.
 const std::vector<double>& AffinePool() {
-    static const std::vector<double> pool = [] {
-        std::vector<double> v = bench::RandomDoubles(16 * bench::kPool, -2.0, 2.0, 777);
-        for (std::size_t i = 0; i < bench::kPool; ++i) {
-            double* m = &v[16 * i];
-            m[3] = m[7] = m[11] = 0.0;
-            m[15] = 1.0;
-        }
-        return v;
-    }();
+    static const std::vector<double> pool = bench::RandomAffineRows(777);
     return pool;
 }
 
@@ -41,11 +33,7 @@ const std::vector<double>& TuplePool() {
 }
 
 std::vector<ixMtx4d> KorvelMatrices() {
-    std::vector<ixMtx4d> v;
-    for (std::size_t i = 0; i < bench::kPool; ++i) {
-        v.emplace_back(&AffinePool()[16 * i]);
-    }
-    return v;
+    return bench::KorvelMatrices(AffinePool());
 }
 
 template <class Tuple>
