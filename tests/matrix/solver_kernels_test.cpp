@@ -7,7 +7,7 @@
 // on the result, the solution and the factor left in a; each kernel's AVX2
 // path is compared with its portable path. Inputs are seeded random systems:
 // well-conditioned ones, ones with small pivots that force exchanges, zeros
-// that skip eliminations, and special values (signed zeros, infinities, NaN,
+// that skip eliminations, and extreme values (signed zeros, infinities, NaN,
 // denormals, huge values).
 #include <korvel/solvers.h>
 
@@ -193,7 +193,7 @@ enum class Kind {
     Dominant, // strictly diagonally dominant: no exchange, every step taken
     General,  // uniform entries: the complete pivoting exchanges at most steps
     Tiny,     // diagonal entries within 1e-5 and scattered zeros: exchanges, skips
-    Special,  // scattered signed zeros, infinities, NaN, denormals, huge values
+    Extreme,  // scattered signed zeros, infinities, NaN, denormals, huge values
     Deferred, // exact L*U with zero pivots: exchanges or failure after many steps
 };
 
@@ -205,15 +205,15 @@ const char* KindName(Kind k) {
         return "general";
     case Kind::Tiny:
         return "tiny pivots";
-    case Kind::Special:
-        return "special values";
+    case Kind::Extreme:
+        return "extreme values";
     case Kind::Deferred:
         return "deferred zero pivots";
     }
     return "?";
 }
 
-double SpecialValue(std::mt19937& rng) {
+double ExtremeValue(std::mt19937& rng) {
     const double values[] = {0.0,
                              -0.0,
                              std::numeric_limits<double>::infinity(),
@@ -289,8 +289,8 @@ Values RandomMatrix(Kind kind, SolverIndex n, std::mt19937& rng) {
             if (kind == Kind::Tiny && chance(rng) < 0.15) {
                 e = chance(rng) < 0.5 ? 0.0 : -0.0;
             }
-            if (kind == Kind::Special && chance(rng) < 0.03) {
-                e = SpecialValue(rng);
+            if (kind == Kind::Extreme && chance(rng) < 0.03) {
+                e = ExtremeValue(rng);
             }
         }
         double& d = a[static_cast<std::size_t>(r * n + r)];
@@ -309,14 +309,14 @@ Values RandomValues(Kind kind, SolverIndex count, std::mt19937& rng) {
     Values v(static_cast<std::size_t>(count));
     for (double& e : v) {
         e = value(rng);
-        if (kind == Kind::Special && chance(rng) < 0.03) {
-            e = SpecialValue(rng);
+        if (kind == Kind::Extreme && chance(rng) < 0.03) {
+            e = ExtremeValue(rng);
         }
     }
     return v;
 }
 
-constexpr Kind kKinds[] = {Kind::Dominant, Kind::General, Kind::Tiny, Kind::Special,
+constexpr Kind kKinds[] = {Kind::Dominant, Kind::General, Kind::Tiny, Kind::Extreme,
                            Kind::Deferred};
 
 // Orders covering the small fixed paths, whole and partial bands of eight
@@ -421,7 +421,7 @@ protected:
 
 TEST_F(SolverKernelPaths, SubtractScaledAndDivideRangeMatch) {
     std::mt19937 rng(kSeed + 2);
-    for (const Kind kind : {Kind::General, Kind::Special}) {
+    for (const Kind kind : {Kind::General, Kind::Extreme}) {
         for (SolverIndex count = 0; count <= 21; ++count) {
             SCOPED_TRACE(std::string(KindName(kind)) + ", count " + std::to_string(count));
             const Values r = RandomValues(kind, count, rng);
@@ -477,7 +477,7 @@ TEST_F(SolverKernelPaths, ApplyGaussStepsMatch) {
 
 TEST_F(SolverKernelPaths, GaussBackSubstituteMatches) {
     std::mt19937 rng(kSeed + 4);
-    for (const Kind kind : {Kind::General, Kind::Special}) {
+    for (const Kind kind : {Kind::General, Kind::Extreme}) {
         for (const SolverIndex n : {1, 2, 7, 30}) {
             for (const SolverIndex m : {1, 3, 4, 7, 8, 12, 17}) {
                 SCOPED_TRACE(std::string(KindName(kind)) + ", n " + std::to_string(n) + ", m " +
