@@ -63,6 +63,21 @@ void GaussBackSubstituteSingle(const double* a, SolverIndex n, double* b) {
     }
 }
 
+// Row i of LinrGaus's elimination from column j on: ai[j..n-1] -= f*ak[..],
+// each magnitude raising rowMax when strictly larger (a NaN never does).
+// Returns the row's maximum.
+double EliminateRowFrom(double* ai, const double* ak, double f, SolverIndex j, SolverIndex n,
+                        double rowMax) {
+    for (; j < n; ++j) {
+        ai[j] = ai[j] - f * ak[j];
+        const double e = std::fabs(ai[j]);
+        if (e > rowMax) {
+            rowMax = e;
+        }
+    }
+    return rowMax;
+}
+
 } // namespace
 
 void GaussBackSubstitutePortable(const double* a, SolverIndex n, double* b, SolverIndex m) {
@@ -97,14 +112,7 @@ RowMaximum LinrGausEliminatePortable(double* a, SolverIndex n, double* b, Solver
     for (SolverIndex i = k + 1; i < n; ++i) {
         double* ai = a + i * n;
         const double f = ai[k];
-        double rowMax = 0.0;
-        for (SolverIndex j = k + 1; j < n; ++j) {
-            ai[j] = ai[j] - f * ak[j];
-            const double e = std::fabs(ai[j]);
-            if (e > rowMax) {
-                rowMax = e;
-            }
-        }
+        const double rowMax = EliminateRowFrom(ai, ak, f, k + 1, n, 0.0);
         b[i] = b[i] - f * b[k];
         if (rowMax > best.magnitude) {
             best = {rowMax, i};
@@ -468,14 +476,7 @@ KORVEL_AVX2 RowMaximum LinrGausEliminateAvx2(double* a, SolverIndex n, double* b
             _mm256_storeu_pd(ai + j, v);
             acc = _mm256_max_pd(_mm256_and_pd(v, magnitude), acc);
         }
-        double rowMax = HorizontalMax(acc);
-        for (; j < n; ++j) {
-            ai[j] = ai[j] - f * ak[j];
-            const double e = std::fabs(ai[j]);
-            if (e > rowMax) {
-                rowMax = e;
-            }
-        }
+        const double rowMax = EliminateRowFrom(ai, ak, f, j, n, HorizontalMax(acc));
         b[i] = b[i] - f * b[k];
         if (rowMax > best.magnitude) {
             best = {rowMax, i};
