@@ -24,3 +24,10 @@
 #include <korvel/vec3d.h>
 #include <korvel/vec3f.h>
 #include <korvel/vec4d.h>
+
+// The legacy layer: value classes and the numbered routines on them.
+#include <korvel/legacy/mathline.h>
+#include <korvel/legacy/plane.h>
+#include <korvel/legacy/points.h>
+#include <korvel/legacy/transf.h>
+#include <korvel/routines/spatial_lines.h>
