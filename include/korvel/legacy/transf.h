@@ -143,8 +143,8 @@ private:
     const double* Element(int i, int j) const;
     /// Copies the sixteen elements into m.
     void CopyTo(double m[4][4]) const;
-    /// this (F^-1 M F) with F = TRANSF(through, axis).
-    TRANSF ConjugatedProduct(const XYZ& through, const VECTOR& axis, TRANSF& middle);
+    /// The product a b, element (r, c) summed over k = 0..3 in that order.
+    static TRANSF Product(const TRANSF& a, const TRANSF& b);
     static void CheckLayout();
 
     VECTOR xAxis_;
