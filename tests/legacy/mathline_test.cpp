@@ -27,6 +27,45 @@ const double kPi = 3.141592653589793;
 
 using namespace line_plane_reference;
 
+// The exported interface to the letter: each cast compiles only when the
+// member or function exists with exactly this signature (const-ness and
+// passing modes included).
+template <class Pointer>
+constexpr bool Pinned(Pointer p) {
+    return p != nullptr;
+}
+
+static_assert(Pinned(static_cast<void (MATHLINE::*)(const XYZ&, const VECTOR&)>(&MATHLINE::Set)));
+static_assert(Pinned(static_cast<XYZ (MATHLINE::*)()>(&MATHLINE::GetThroughPoint)));
+static_assert(Pinned(static_cast<VECTOR (MATHLINE::*)()>(&MATHLINE::GetDirection)));
+static_assert(Pinned(static_cast<void (MATHLINE::*)()>(&MATHLINE::Reverse)));
+static_assert(Pinned(static_cast<MATHLINE (MATHLINE::*)()>(&MATHLINE::Inverse)));
+static_assert(Pinned(static_cast<MATHLINE (MATHLINE::*)(const XYZ&)>(&MATHLINE::GetParallelLine)));
+static_assert(Pinned(static_cast<double (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::GetAngle)));
+static_assert(
+    Pinned(static_cast<MATHLINE (MATHLINE::*)(const XYZ&, double)>(&MATHLINE::GetAngleLine)));
+static_assert(
+    Pinned(static_cast<MATHLINE (MATHLINE::*)(const XYZ&)>(&MATHLINE::GetPerpendicularLine)));
+static_assert(
+    Pinned(static_cast<MATHLINE (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::GetPerpendicularLine)));
+static_assert(Pinned(static_cast<XYZ (MATHLINE::*)(const XYZ&)>(&MATHLINE::GetProjectPoint)));
+static_assert(Pinned(static_cast<double (MATHLINE::*)(const XYZ&)>(&MATHLINE::GetDistance)));
+static_assert(Pinned(static_cast<double (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::GetDistance)));
+static_assert(Pinned(static_cast<int (MATHLINE::*)(const MATHLINE&, XYZ&)>(&MATHLINE::Intersect)));
+static_assert(Pinned(
+    static_cast<int (MATHLINE::*)(const XYZ&, const XYZ&, XYZ&, double&)>(&MATHLINE::Intersect)));
+static_assert(Pinned(static_cast<int (MATHLINE::*)(const XYZ&)>(&MATHLINE::IsOn)));
+static_assert(Pinned(static_cast<int (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::IsParallel)));
+static_assert(Pinned(static_cast<int (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::IsPerpendicular)));
+static_assert(Pinned(static_cast<int (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::IsSame)));
+static_assert(Pinned(static_cast<int (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::IsConPlane)));
+static_assert(
+    Pinned(static_cast<const MATHLINE& (MATHLINE::*)(const TRANSF&)>(&MATHLINE::operator*=)));
+static_assert(Pinned(static_cast<MATHLINE& (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::operator=)));
+static_assert(Pinned(static_cast<MATHLINE (*)(const MATHLINE&, const TRANSF&)>(&operator*)));
+static_assert(Pinned(static_cast<MATHLINE (*)(const TRANSF&, const MATHLINE&)>(&operator*)));
+static_assert(Pinned(static_cast<int (*)(CTypedPtrArray<CPtrArray, XYZ*>)>(&IsConLine)));
+
 MATHLINE XAxis() {
     return MATHLINE(XYZ(0, 0, 0), VECTOR(1, 0, 0));
 }
@@ -266,6 +305,9 @@ void PrintTo(const SameCase& c, std::ostream* os) {
 const SameCase kSameCases[] = {
     {"ItselfReversedElsewhere", MATHLINE(XYZ(7, 0, 0), VECTOR(-1, 0, 0)), 1},
     {"SameThroughPoint", MATHLINE(XYZ(5e-7, 0, 0), VECTOR(2, 0, 0)), 1},
+    // Through points 5e-7 apart across the line: the joining line is not
+    // parallel, but the points count as the same.
+    {"ThroughPointsHalfAMicronApartAcross", MATHLINE(XYZ(0, 5e-7, 0), VECTOR(1, 0, 0)), 1},
     {"ParallelOffByOne", MATHLINE(XYZ(7, 1, 0), VECTOR(1, 0, 0)), 0},
     {"CrossingAtTheOrigin", MATHLINE(XYZ(0, 0, 0), VECTOR(0, 1, 0)), 0},
     // Through points 100 apart, the second 1e-4 off the axis: the joining

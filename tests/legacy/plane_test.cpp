@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <ostream>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -27,6 +28,53 @@ namespace {
 using namespace line_plane_reference;
 
 const double kPi = 3.141592653589793;
+
+// The exported interface to the letter: each cast compiles only when the
+// member or function exists with exactly this signature (const-ness and
+// passing modes included).
+template <class Pointer>
+constexpr bool Pinned(Pointer p) {
+    return p != nullptr;
+}
+
+static_assert(Pinned(static_cast<void (PLANE::*)(const XYZ&, const VECTOR&)>(&PLANE::Set)));
+static_assert(Pinned(static_cast<void (PLANE::*)()>(&PLANE::SetAnalytical)));
+static_assert(Pinned(static_cast<void (PLANE::*)(const double&, const double&, const double&,
+                                                 const double&)>(&PLANE::Set)));
+static_assert(Pinned(static_cast<VECTOR (PLANE::*)()>(&PLANE::GetNormal)));
+static_assert(Pinned(static_cast<XYZ (PLANE::*)()>(&PLANE::GetThroughPoint)));
+static_assert(Pinned(static_cast<double (PLANE::*)(const PLANE&)>(&PLANE::GetAngle)));
+static_assert(Pinned(static_cast<double (PLANE::*)(const XYZ&)>(&PLANE::GetDistance)));
+static_assert(Pinned(static_cast<double (PLANE::*)(const PLANE&)>(&PLANE::GetDistance)));
+static_assert(Pinned(static_cast<double (PLANE::*)(const MATHLINE&)>(&PLANE::GetDistance)));
+static_assert(Pinned(static_cast<XYZ (PLANE::*)(const XYZ&)>(&PLANE::GetProject)));
+static_assert(Pinned(static_cast<MATHLINE (PLANE::*)(const MATHLINE&)>(&PLANE::GetProject)));
+static_assert(Pinned(static_cast<PLANE (PLANE::*)(const double&)>(&PLANE::GetParallelPlane)));
+static_assert(Pinned(static_cast<PLANE (PLANE::*)(const XYZ&)>(&PLANE::GetParallelPlane)));
+static_assert(Pinned(static_cast<MATHLINE (PLANE::*)(const XYZ&)>(&PLANE::GetPerpendicularLine)));
+static_assert(
+    Pinned(static_cast<PLANE (PLANE::*)(const MATHLINE&)>(&PLANE::GetPerpendicularPlane)));
+static_assert(Pinned(static_cast<int (PLANE::*)(const MATHLINE&, XYZ&)>(&PLANE::Intersect)));
+static_assert(Pinned(static_cast<int (PLANE::*)(const PLANE&, MATHLINE&)>(&PLANE::Intersect)));
+static_assert(Pinned(static_cast<int (PLANE::*)(const XYZ&)>(&PLANE::IsOn)));
+static_assert(Pinned(static_cast<int (PLANE::*)(const MATHLINE&)>(&PLANE::IsOn)));
+static_assert(Pinned(static_cast<int (PLANE::*)(const PLANE&)>(&PLANE::IsParallel)));
+static_assert(Pinned(static_cast<int (PLANE::*)(const MATHLINE&)>(&PLANE::IsParallel)));
+static_assert(Pinned(static_cast<int (PLANE::*)(const PLANE&)>(&PLANE::IsPerpendicular)));
+static_assert(Pinned(static_cast<int (PLANE::*)(const MATHLINE&)>(&PLANE::IsPerpendicular)));
+static_assert(Pinned(static_cast<int (PLANE::*)(const PLANE&)>(&PLANE::IsSame)));
+static_assert(Pinned(static_cast<const PLANE& (PLANE::*)(const TRANSF&)>(&PLANE::operator*=)));
+static_assert(Pinned(static_cast<PLANE& (PLANE::*)(const PLANE&)>(&PLANE::operator=)));
+static_assert(Pinned(static_cast<PLANE (*)(const PLANE&, const TRANSF&)>(&operator*)));
+static_assert(Pinned(static_cast<PLANE (*)(const TRANSF&, const PLANE&)>(&operator*)));
+static_assert(Pinned(static_cast<int (*)(CTypedPtrArray<CPtrArray, XYZ*>)>(&IsConPlane)));
+static_assert(std::is_constructible<PLANE, const XYZ&, const VECTOR&>::value &&
+                  std::is_constructible<PLANE, const XYZ&, const XYZ&, const XYZ&>::value &&
+                  std::is_constructible<PLANE, const XYZ&, const MATHLINE&>::value &&
+                  std::is_constructible<PLANE, const MATHLINE&, const MATHLINE&>::value &&
+                  std::is_constructible<PLANE, const double&, const double&, const double&,
+                                        const double&>::value,
+              "every constructor");
 
 struct Record {
     double a, b, c, d;
@@ -94,6 +142,7 @@ const EquationCase kEquationCases[] = {
     {"NormalDown", 0, 0, -2, 6, {0, 0, -1, 3, 0, 0, 3, 0, 0, -1}},
     // A = 1e-13 is not above 1e-12: the through point goes on the z axis.
     {"TinyXCoefficientSkipped", 1e-13, 0, 1, 5, {1e-13, 0, 1, 5, 0, 0, -5, 1e-13, 0, 1}},
+    {"TinyXSmallY", 1e-13, 5e-11, 1, 5, {1e-13, 5e-11, 1, 5, 0, -1e11, 0, 1e-13, 5e-11, 1}},
     {"SmallXCoefficientUsed", 2e-12, 0, 1, 5, {2e-12, 0, 1, 5, -2.5e12, 0, 0, 2e-12, 0, 1}},
     {"NormalOfLengthTwoPicometres", 2e-12, 0, 0, 1, {1, 0, 0, 5e11, -5e11, 0, 0, 1, 0, 0}},
     // |(a, b, c)| not above 1e-12: refused, every field zero.

@@ -52,14 +52,13 @@ TEST_P(PtLnDistTable, GivesTheDistance) {
 INSTANTIATE_TEST_SUITE_P(PtLnDist, PtLnDistTable, ::testing::ValuesIn(kPtLnDistCases),
                          CaseName<PtLnDistCase>);
 
-TEST(PtLnDist, PointOnALongLineGivesASmallNumberNotNaN) {
-    // w.w - (w.d)^2 / d.d rounds to a tiny value of either sign here; the
-    // absolute value keeps the square root real.
-    const XYZ a(0.1, 0.2, 0.3), b(1e3 + 0.1, 3e3 + 0.2, 7e3 + 0.3);
+TEST(PtLnDist, RoundingBelowZeroOnTheLineGivesASmallNumberNotNaN) {
+    // For (1, 1, 1) on the line through 0 and (0.1, 0.1, 0.1), w.w - (w.d)^2 /
+    // d.d rounds to -4.440892098500626e-16; its absolute value is taken.
+    EXPECT_EQ(2.1073424255447017e-08, PtLnDist(XYZ(1, 1, 1), XYZ(0, 0, 0), XYZ(0.1, 0.1, 0.1)));
     for (int k = 1; k <= 50; ++k) {
-        const double t = 0.37 * k;
-        const XYZ p(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z));
-        const double d = PtLnDist(p, a, b);
+        const double t = 0.1 * k;
+        const double d = PtLnDist(XYZ(t, t, t), XYZ(0, 0, 0), XYZ(0.1, 0.1, 0.1));
         ASSERT_FALSE(std::isnan(d)) << "t = " << t;
         ASSERT_LT(d, 1e-6) << "t = " << t;
     }
