@@ -195,10 +195,13 @@ const double* TRANSF::Element(int i, int j) const {
 }
 
 void TRANSF::CopyTo(double m[4][4]) const {
+    const VECTOR* rows[4] = {&xAxis_, &yAxis_, &zAxis_, &origin_};
+    const double fourthColumn[4] = {pAxis_.x, pAxis_.y, pAxis_.z, last_};
     for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            m[i][j] = *Element(i, j);
-        }
+        m[i][0] = rows[i]->x;
+        m[i][1] = rows[i]->y;
+        m[i][2] = rows[i]->z;
+        m[i][3] = fourthColumn[i];
     }
 }
 

@@ -357,31 +357,34 @@ TEST_P(LegacySegmentTest, XyzIsOn) {
     EXPECT_TRUE(Is(b, c.b.x, c.b.y, c.b.z));
 }
 
-TEST_P(LegacySegmentTest, XyIsOnAgreesInThePlane) {
-    const SegmentCase& c = GetParam();
-    if (c.p.z != 0 || c.a.z != 0 || c.b.z != 0) {
-        GTEST_SKIP() << "a spatial case";
-    }
-    XY p, a, b;
-    p = c.p;
-    a = c.a;
-    b = c.b;
-    EXPECT_EQ(p.IsOn(a, b), c.expected);
-}
+const SegmentCase kSegmentCases[] = {
+    {"Inside", {1, 0, 0}, {0, 0, 0}, {2, 0, 0}, 1},
+    {"BeyondEnd", {3, 0, 0}, {0, 0, 0}, {2, 0, 0}, 0},
+    {"TenthMicronBeyondEnd", {2 + 1e-7, 0, 0}, {0, 0, 0}, {2, 0, 0}, 1},
+    {"TwoMicronsBeyondEnd", {2 + 2e-6, 0, 0}, {0, 0, 0}, {2, 0, 0}, 0},
+    {"AtEndPoint", {0, 0, 0}, {0, 0, 0}, {2, 0, 0}, 1},
+    {"ReversedEnds", {1, 1, 0}, {2, 2, 0}, {0, 0, 0}, 1},
+    {"OffTheLineInsideTheBox", {1, 0.5, 0}, {0, 0, 0}, {2, 1, 1}, 0},
+    {"Diagonal", {1, 1, 1}, {0, 0, 0}, {2, 2, 2}, 1},
+    {"OutOfBoxOnZOnly", {1, 0, 1e-5}, {0, 0, 0}, {2, 0, 0}, 0}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LegacySegmentTest,
-    ::testing::Values(SegmentCase{"Inside", {1, 0, 0}, {0, 0, 0}, {2, 0, 0}, 1},
-                      SegmentCase{"BeyondEnd", {3, 0, 0}, {0, 0, 0}, {2, 0, 0}, 0},
-                      SegmentCase{
-                          "TenthMicronBeyondEnd", {2 + 1e-7, 0, 0}, {0, 0, 0}, {2, 0, 0}, 1},
-                      SegmentCase{"TwoMicronsBeyondEnd", {2 + 2e-6, 0, 0}, {0, 0, 0}, {2, 0, 0}, 0},
-                      SegmentCase{"AtEndPoint", {0, 0, 0}, {0, 0, 0}, {2, 0, 0}, 1},
-                      SegmentCase{"ReversedEnds", {1, 1, 0}, {2, 2, 0}, {0, 0, 0}, 1},
-                      SegmentCase{"OffTheLineInsideTheBox", {1, 0.5, 0}, {0, 0, 0}, {2, 1, 1}, 0},
-                      SegmentCase{"Diagonal", {1, 1, 1}, {0, 0, 0}, {2, 2, 2}, 1},
-                      SegmentCase{"OutOfBoxOnZOnly", {1, 0, 1e-5}, {0, 0, 0}, {2, 0, 0}, 0}),
-    CaseName<SegmentCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, LegacySegmentTest, ::testing::ValuesIn(kSegmentCases),
+                         CaseName<SegmentCase>);
+
+// The planar segment test is the spatial one without z.
+TEST(LegacySegment, XyIsOnAgreesWithXyzOnEveryPlanarCase) {
+    for (const SegmentCase& c : kSegmentCases) {
+        if (c.p.z != 0 || c.a.z != 0 || c.b.z != 0) {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        XY p, a, b;
+        p = c.p;
+        a = c.a;
+        b = c.b;
+        EXPECT_EQ(p.IsOn(a, b), c.expected);
+    }
+}
 
 struct ConLineCase {
     std::string name;
@@ -397,30 +400,33 @@ TEST_P(LegacyConLineTest, XyzIsConLine) {
     EXPECT_EQ(p.IsConLine(c.a, c.b), c.expected);
 }
 
-TEST_P(LegacyConLineTest, XyIsConLineAgreesInThePlane) {
-    const ConLineCase& c = GetParam();
-    if (c.p.z != 0 || c.a.z != 0 || c.b.z != 0) {
-        GTEST_SKIP() << "a spatial case";
-    }
-    XY p, a, b;
-    p = c.p;
-    a = c.a;
-    b = c.b;
-    EXPECT_EQ(p.IsConLine(a, b), c.expected);
-}
+const ConLineCase kConLineCases[] = {{"AllThreeTheSame", {0, 0, 0}, {5e-7, 0, 0}, {0, 5e-7, 0}, -1},
+                                     {"SameAsAOnly", {0, 0, 0}, {5e-7, 0, 0}, {3, 1, 0}, 1},
+                                     {"BBetweenThisAndA", {0, 0, 0}, {2, 0, 0}, {1, 0, 0}, 1},
+                                     {"ABetweenThisAndB", {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 1},
+                                     {"ThisBetweenAAndB", {0, 0, 0}, {-1, 0, 0}, {2, 0, 0}, 1},
+                                     {"NotOnALine", {0, 0, 0}, {1, 1, 0}, {2, 0, 0}, 0},
+                                     {"SpatialLine", {1, 1, 1}, {2, 2, 2}, {4, 4, 4}, 1},
+                                     {"SameAsBOnly", {0, 0, 0}, {1, 1, 0}, {0, 0, 0}, 1},
+                                     {"SlightlyOff", {0, 0, 0}, {1, 0.01, 0}, {2, 0, 0}, 0}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LegacyConLineTest,
-    ::testing::Values(ConLineCase{"AllThreeTheSame", {0, 0, 0}, {5e-7, 0, 0}, {0, 5e-7, 0}, -1},
-                      ConLineCase{"SameAsAOnly", {0, 0, 0}, {5e-7, 0, 0}, {3, 1, 0}, 1},
-                      ConLineCase{"BBetweenThisAndA", {0, 0, 0}, {2, 0, 0}, {1, 0, 0}, 1},
-                      ConLineCase{"ABetweenThisAndB", {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 1},
-                      ConLineCase{"ThisBetweenAAndB", {0, 0, 0}, {-1, 0, 0}, {2, 0, 0}, 1},
-                      ConLineCase{"NotOnALine", {0, 0, 0}, {1, 1, 0}, {2, 0, 0}, 0},
-                      ConLineCase{"SpatialLine", {1, 1, 1}, {2, 2, 2}, {4, 4, 4}, 1},
-                      ConLineCase{"SameAsBOnly", {0, 0, 0}, {1, 1, 0}, {0, 0, 0}, 1},
-                      ConLineCase{"SlightlyOff", {0, 0, 0}, {1, 0.01, 0}, {2, 0, 0}, 0}),
-    CaseName<ConLineCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, LegacyConLineTest, ::testing::ValuesIn(kConLineCases),
+                         CaseName<ConLineCase>);
+
+// The planar collinearity test is the spatial one without z.
+TEST(LegacyConLine, XyIsConLineAgreesWithXyzOnEveryPlanarCase) {
+    for (const ConLineCase& c : kConLineCases) {
+        if (c.p.z != 0 || c.a.z != 0 || c.b.z != 0) {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        XY p, a, b;
+        p = c.p;
+        a = c.a;
+        b = c.b;
+        EXPECT_EQ(p.IsConLine(a, b), c.expected);
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Vectors
