@@ -5,6 +5,7 @@
 
 #include "frame/math_functions.h"
 #include "legacy/point_array.h"
+#include "legacy/reference_axis.h"
 
 #include <cmath>
 #include <cstddef>
@@ -16,28 +17,9 @@ double HalfTurn() {
     return korvel::math::Acos(0.0) * 2.0;
 }
 
-/// 1 when |angle - target| < 1e-5 (strict) for one of the targets.
+/// 1 when |angle - target| < 1e-5 (strict): the angle tolerance of the line tests.
 int IsAngleNear(double angle, double target) {
     return std::fabs(angle - target) < 1e-5 ? 1 : 0;
-}
-
-/// The reference vector the one-axis TRANSF constructor turns about d: the
-/// first world axis to which d is nearly perpendicular (|component| < 1e-6,
-/// strict), else d x h with h the projection of d onto the XY plane.
-VECTOR ReferenceFor(VECTOR d) {
-    if (std::fabs(d.x) < 1e-6) {
-        return VECTOR(1.0, 0.0, 0.0);
-    }
-    if (std::fabs(d.y) < 1e-6) {
-        return VECTOR(0.0, 1.0, 0.0);
-    }
-    if (std::fabs(d.z) < 1e-6) {
-        return VECTOR(0.0, 0.0, 1.0);
-    }
-    const double azimuth = korvel::math::Atan2(d.y, d.x);
-    const double planar = korvel::math::Sin(d.AngleToZAxis());
-    VECTOR h(korvel::math::Cos(azimuth) * planar, korvel::math::Sin(azimuth) * planar, 0.0);
-    return d.Xproduct(h);
 }
 
 } // namespace
@@ -91,8 +73,8 @@ double MATHLINE::GetAngle(const MATHLINE& l) {
 }
 
 MATHLINE MATHLINE::GetAngleLine(const XYZ& p, double angle) {
-    const VECTOR reference =
-        IsOn(p) ? ReferenceFor(direction_) : direction_.Xproduct(VECTOR(through_, p));
+    const VECTOR reference = IsOn(p) ? korvel::legacy::ReferenceAcross(direction_)
+                                     : direction_.Xproduct(VECTOR(through_, p));
     const TRANSF frame(through_, reference, direction_);
     const VECTOR direction =
         VECTOR(korvel::math::Cos(angle), korvel::math::Sin(angle), 0.0) * frame;
