@@ -280,6 +280,16 @@ TEST(LegacyPointArithmetic, ProductWithArrayIsRowVectorWithTranslationOnEitherSi
     EXPECT_TRUE(Is(kTranslation * v, 11, 22, 33));
 }
 
+TEST(LegacyPointArithmetic, ProductWithArraySumsLeftToRight) {
+    // x' = ((1e16 + 1) - 1e16) + 1: 1e16 + 1 rounds to 1e16, so only the
+    // left-to-right order gives 1 (other orders give 0 or 2).
+    const double m[4][4] = {{1e16, 0, 0, 0}, {1, 0, 0, 0}, {-1e16, 0, 0, 0}, {1, 0, 0, 1}};
+    EXPECT_EQ((XYZ(1, 1, 1) * m).x, 1.0);
+    EXPECT_EQ((m * XYZ(1, 1, 1)).x, 1.0);
+    EXPECT_EQ((VECTOR(1, 1, 1) * m).x, 1.0);
+    EXPECT_EQ((m * VECTOR(1, 1, 1)).x, 1.0);
+}
+
 // ---------------------------------------------------------------------------
 // Distances and sameness
 

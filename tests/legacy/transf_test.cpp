@@ -202,6 +202,15 @@ TEST(LegacyTransfFrame, AxesAreScaledButNeverMadePerpendicular) {
     EXPECT_TRUE(Is(frame.GetZAxis(), 0, 0, 1));
 }
 
+TEST(LegacyTransfFrame, OneAxisFrameKeepsTheRoundingOfCosineOfHalfPi) {
+    // The X axis is cos(pi/2) G.X + G.Y for the auxiliary frame G, with
+    // cos(pi/2) = 6.123233995736766e-17 in double precision: for z along
+    // world Z its residue stays in the X axis's z component.
+    TRANSF frame(XYZ(0, 0, 0), VECTOR(0, 0, 1));
+    EXPECT_TRUE(Is(frame.GetXAxis(), 0, -1, 6.123233995736766e-17));
+    EXPECT_TRUE(Is(frame.GetYAxis(), 1, 0, 0));
+}
+
 TEST(LegacyTransfFrame, DegenerateAxisGivesTheIdentityWithoutTheOrigin) {
     EXPECT_TRUE(Equals(TRANSF(XYZ(4, 5, 6), VECTOR(0, 0, 1), VECTOR(0, 0, -3)), kIdentity));
     EXPECT_TRUE(Equals(TRANSF(XYZ(4, 5, 6), VECTOR(0, 0, 0)), kIdentity));
@@ -304,6 +313,20 @@ TEST(LegacyTransfProduct, PointTranslationComesFromTheOriginOrTheFourthColumn) {
     EXPECT_TRUE(Is(t * XYZ(1, 0, 0), 1, 0, 9));
     EXPECT_TRUE(Is(VECTOR(1, 0, 0) * t, 1, 0, 0));
     EXPECT_TRUE(Is(t * VECTOR(1, 0, 0), 1, 0, 0));
+}
+
+TEST(LegacyTransfProduct, SumsRunLeftToRight) {
+    // 1e16 + 1 rounds to 1e16, so ((1e16 + 1) - 1e16) + 1 is 1 only when
+    // summed left to right, and (1e16 + 1) - 1e16 is 0.
+    double rows[4][4] = {{1e16, 1, -1e16, 1}, {1, 0, 0, 0}, {-1e16, 0, 0, 0}, {1, 0, 0, 1}};
+    TRANSF t(rows);
+    EXPECT_EQ((XYZ(1, 1, 1) * t).x, 1.0) << "x m00 + y m10 + z m20 + m30";
+    EXPECT_EQ((t * XYZ(1, 1, 1)).x, 1.0) << "m00 x + m01 y + m02 z + m03";
+    EXPECT_EQ((VECTOR(1, 1, 1) * t).x, 0.0) << "x m00 + y m10 + z m20";
+    EXPECT_EQ((t * VECTOR(1, 1, 1)).x, 0.0) << "m00 x + m01 y + m02 z";
+    double ones[4][4] = {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+    TRANSF column(ones);
+    EXPECT_EQ((t * column)(0, 0), 1.0) << "a00 b00 + a01 b10 + a02 b20 + a03 b30";
 }
 
 // ---------------------------------------------------------------------------
