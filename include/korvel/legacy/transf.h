@@ -145,6 +145,8 @@ private:
     void CopyTo(double m[4][4]) const;
     /// The product a b, element (r, c) summed over k = 0..3 in that order.
     static TRANSF Product(const TRANSF& a, const TRANSF& b);
+    /// Holds the static_asserts on the storage order, which need the
+    /// private members; never called.
     static void CheckLayout();
 
     VECTOR xAxis_;
