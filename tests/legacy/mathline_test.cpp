@@ -429,6 +429,28 @@ TEST(MathLine, PerpendicularToAnotherLine) {
     EXPECT_TRUE(Near(parallel.GetDirection(), 0, 1, 0, 1e-15));
 }
 
+TEST(MathLine, QueriesRoundAsTheirFramesRound) {
+    // Golden bits of the frame computations (build the local frame, carry
+    // through its inverse, read a coordinate, carry back), worked out
+    // separately. A direct vector formula gives other last bits: a distance
+    // of 6.917048182249098 and a foot of (-0.022222222222222088, ...).
+    MATHLINE l(XYZ(0.3, -1.2, 2.5), VECTOR(1, 2, 2));
+    const XYZ p(4, 1, -3);
+    EXPECT_EQ(0x1.bab0eadbe76e8p+2, l.GetDistance(p));
+    const XYZ foot = l.GetProjectPoint(p);
+    EXPECT_EQ(-0x1.6c16c16c16de0p-6, foot.x);
+    EXPECT_EQ(-0x1.d82d82d82d82ap+0, foot.y);
+    EXPECT_EQ(0x1.db05b05b05b02p+0, foot.z);
+
+    const MATHLINE other(XYZ(-2, 5, 1), VECTOR(3, -1, 4));
+    EXPECT_EQ(0x1.08e9e04b4a280p-7, l.GetDistance(other));
+    XYZ nearest;
+    ASSERT_EQ(1, l.Intersect(other, nearest));
+    EXPECT_EQ(0x1.50a5fb50a5fb5p+1, nearest.x);
+    EXPECT_EQ(0x1.bae5903ae5904p+1, nearest.y);
+    EXPECT_EQ(0x1.ca3f94ea3f94fp+2, nearest.z);
+}
+
 // ---------------------------------------------------------------------------
 // Seeded random lines against vector formulas
 

@@ -289,6 +289,19 @@ TEST(Plane, DefaultPlanePointQueries) {
     EXPECT_TRUE(Near(up.GetDirection(), 0, 0, 1, 0));
 }
 
+TEST(Plane, DistanceAndProjectionRoundAsTheLocalFrameRounds) {
+    // Golden bits of the local-frame computation, worked out separately; the
+    // direct (p - o) . n gives -0.833333333333333 and a foot y of
+    // 0.22222222222222232.
+    PLANE plane(XYZ(1, 2, 3), VECTOR(2, -1, 2));
+    const XYZ p(-4, 0.5, 6);
+    EXPECT_EQ(-0x1.aaaaaaaaaaaa4p-1, plane.GetDistance(p));
+    const XYZ foot = plane.GetProject(p);
+    EXPECT_EQ(-0x1.b8e38e38e38e4p+1, foot.x);
+    EXPECT_EQ(0x1.c71c71c71c718p-3, foot.y);
+    EXPECT_EQ(0x1.a38e38e38e38ep+2, foot.z);
+}
+
 TEST(Plane, QueriesReadTheDescriptionTheyAreDefinedOn) {
     // Coefficients of z = 0, through point and normal of x = 0.
     PLANE mixed = WithRecord({0, 0, 1, 0, 0, 0, 5, 1, 0, 0});
