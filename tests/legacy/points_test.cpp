@@ -204,6 +204,22 @@ TEST(LegacyPointState, InitSetAndGet) {
     EXPECT_TRUE(Is(p, 7, 8, 9));
     p.Init();
     EXPECT_TRUE(Is(p, 0, 0, 0));
+
+    VECTOR v;
+    v = XYZ(1, 2, 3);
+    EXPECT_TRUE(Is(v, 1, 2, 3));
+    v.Set(in);
+    EXPECT_TRUE(Is(v, 7, 8, 9));
+    v.Init();
+    EXPECT_TRUE(Is(v, 0, 0, 0));
+    XY q;
+    q.Set(in);
+    EXPECT_EQ(q.y, 8.0);
+    q.Init();
+    EXPECT_EQ(q.x + q.y, 0.0);
+    const double four[4] = {1, 2, 3, 4};
+    w.Set(four);
+    EXPECT_EQ(w.w, 4.0);
 }
 
 // ---------------------------------------------------------------------------
