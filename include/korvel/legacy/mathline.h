@@ -6,7 +6,7 @@
 // coordinate is read there, and the answer is carried back; results round as
 // those frame products round, not as a direct vector formula would.
 //
-// Angles are in radians and the legacy pi is 2 * acos(0). A line with a zero
+// Angles are in radians and the legacy pi is acos(0) * 2. A line with a zero
 // direction (default line, or a direction shorter than 1e-12) counts as
 // parallel to every line, holds only the points within 1e-6 of its through
 // point, and its local frames are the identity. Predicates return int 1 or
@@ -67,7 +67,8 @@ public:
     /// The foot of the perpendicular from p; p itself when IsOn(p).
     XYZ GetProjectPoint(const XYZ& p);
     /// Distance from p to the line; 0 when IsOn(p) or when direction x (p -
-    /// through point) is shorter than 1e-12.
+    /// through point) is shorter than 1e-12, so 0 for every point when the
+    /// direction is zero.
     double GetDistance(const XYZ& p);
     /// Length of the common perpendicular; for l parallel (IsParallel), the
     /// distance to l's through point.
