@@ -4,6 +4,7 @@
 #include <korvel/legacy/plane.h>
 
 #include "frame/math_functions.h"
+#include "legacy/reference_axis.h"
 
 #include <cmath>
 #include <cstddef>
@@ -108,22 +109,7 @@ TRANSF::TRANSF(const XYZ& origin, const VECTOR& z) {
     const double pi = 2.0 * korvel::math::Acos(0.0);
     VECTOR d(z);
     d.Unit();
-    // A reference direction across d: a world axis that d is (nearly)
-    // perpendicular to, else d x its projection onto the XY plane.
-    VECTOR reference;
-    if (std::fabs(d.x) < 1e-6) {
-        reference.Set(1.0, 0.0, 0.0);
-    } else if (std::fabs(d.y) < 1e-6) {
-        reference.Set(0.0, 1.0, 0.0);
-    } else if (std::fabs(d.z) < 1e-6) {
-        reference.Set(0.0, 0.0, 1.0);
-    } else {
-        const double azimuth = korvel::math::Atan2(d.y, d.x);
-        const double s = korvel::math::Sin(d.AngleToZAxis());
-        const VECTOR projection(korvel::math::Cos(azimuth) * s, korvel::math::Sin(azimuth) * s,
-                                0.0);
-        reference = d.Xproduct(projection);
-    }
+    const VECTOR reference = korvel::legacy::ReferenceAcross(d);
     // The X axis: the direction at angle pi/2 from d in the frame with X = d
     // and Z = reference. cos(pi/2) is taken in double precision, as it comes.
     TRANSF guide(origin, reference, d);
