@@ -4,7 +4,10 @@
 // a rotation carried through a quaternion and back, a box carried through a
 // rotation, a rigid matrix taken apart into its parameters, the circle through
 // three points in space, the circles of a radius tangent to two lines, and a
-// whole array of points carried through a frame at once.
+// whole array of points carried through a frame at once; then the legacy
+// road: a legacy frame, a point through it and back, a line and a plane.
+#include "legacy_road.h"
+
 #include <korvel/korvel.h>
 
 #include <cmath>
@@ -195,5 +198,6 @@ int main() {
     CircleThroughThreePoints();
     TangentCircles();
     WholeArrays();
+    LegacyRoad();
     return 0;
 }
