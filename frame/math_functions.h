@@ -7,11 +7,23 @@
 
 namespace korvel::math {
 
-inline double Sin(double x) { return std::sin(x); }
-inline double Cos(double x) { return std::cos(x); }
-inline double Acos(double x) { return std::acos(x); }
-inline double Atan(double x) { return std::atan(x); }
-inline double Atan2(double y, double x) { return std::atan2(y, x); }
-inline double Pow(double x, double y) { return std::pow(x, y); }
+inline double Sin(double x) {
+    return std::sin(x);
+}
+inline double Cos(double x) {
+    return std::cos(x);
+}
+inline double Acos(double x) {
+    return std::acos(x);
+}
+inline double Atan(double x) {
+    return std::atan(x);
+}
+inline double Atan2(double y, double x) {
+    return std::atan2(y, x);
+}
+inline double Pow(double x, double y) {
+    return std::pow(x, y);
+}
 
 } // namespace korvel::math
