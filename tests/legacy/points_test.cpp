@@ -74,6 +74,94 @@ static_assert(std::is_same<decltype(XYZ() - XYZ()), XYZ>::value, "point - point 
 static_assert(std::is_same<decltype(XYZ() - VECTOR()), XYZ>::value, "");
 static_assert(std::is_same<decltype(VECTOR() - VECTOR()), VECTOR>::value, "");
 
+// The exported members to the letter: each cast compiles only when the member
+// or function exists with exactly this signature. Only the const double*
+// conversions are const; the others are non-const also where they change
+// nothing, and the passing modes are the interface's (XYZW::Set takes its
+// point by value, IsOn and HybridProduct take non-const references).
+template <class Pointer>
+constexpr bool Pinned(Pointer p) {
+    return p != nullptr;
+}
+
+static_assert(Pinned(static_cast<void (XY::*)()>(&XY::Init)));
+static_assert(Pinned(static_cast<void (XY::*)(double, double)>(&XY::Set)));
+static_assert(Pinned(static_cast<void (XY::*)(const double*)>(&XY::Set)));
+static_assert(Pinned(static_cast<double* (XY::*)()>(&XY::operator double*)));
+static_assert(Pinned(static_cast<const double* (XY::*)() const>(&XY::operator const double*)));
+static_assert(Pinned(static_cast<double& (XY::*)(const int&)>(&XY::operator[])));
+static_assert(Pinned(static_cast<double (XY::*)(const XY&)>(&XY::GetDistance)));
+static_assert(Pinned(static_cast<int (XY::*)(const XY&)>(&XY::IsSame)));
+static_assert(Pinned(static_cast<int (XY::*)(XY&, XY&)>(&XY::IsOn)));
+static_assert(Pinned(static_cast<int (XY::*)(const XY&, const XY&)>(&XY::IsConLine)));
+
+static_assert(Pinned(static_cast<void (XYZ::*)()>(&XYZ::Init)));
+static_assert(Pinned(static_cast<void (XYZ::*)(double, double, double)>(&XYZ::Set)));
+static_assert(Pinned(static_cast<void (XYZ::*)(const double*)>(&XYZ::Set)));
+static_assert(Pinned(static_cast<void (XYZ::*)(double*)>(&XYZ::Get)));
+static_assert(Pinned(static_cast<double* (XYZ::*)()>(&XYZ::operator double*)));
+static_assert(Pinned(static_cast<const double* (XYZ::*)() const>(&XYZ::operator const double*)));
+static_assert(Pinned(static_cast<double& (XYZ::*)(const int&)>(&XYZ::operator[])));
+static_assert(Pinned(static_cast<double (XYZ::*)(const XYZ&)>(&XYZ::GetDistance)));
+static_assert(
+    Pinned(static_cast<double (XYZ::*)(CTypedPtrArray<CPtrArray, XYZ*>)>(&XYZ::GetDistance)));
+static_assert(
+    Pinned(static_cast<XYZ (XYZ::*)(const double&, const double&, const double&)>(&XYZ::Offset)));
+static_assert(Pinned(static_cast<XYZ (XYZ::*)(const XYZ&)>(&XYZ::Offset)));
+static_assert(Pinned(static_cast<int (XYZ::*)(const XYZ&, double)>(&XYZ::IsSame)));
+static_assert(Pinned(static_cast<int (XYZ::*)(XYZ&, XYZ&)>(&XYZ::IsOn)));
+static_assert(Pinned(static_cast<int (XYZ::*)(const XYZ&, const XYZ&)>(&XYZ::IsConLine)));
+
+static_assert(Pinned(static_cast<void (VECTOR::*)()>(&VECTOR::Init)));
+static_assert(Pinned(static_cast<void (VECTOR::*)(double, double, double)>(&VECTOR::Set)));
+static_assert(Pinned(static_cast<void (VECTOR::*)(const double*)>(&VECTOR::Set)));
+static_assert(Pinned(static_cast<double* (VECTOR::*)()>(&VECTOR::operator double*)));
+static_assert(
+    Pinned(static_cast<const double* (VECTOR::*)() const>(&VECTOR::operator const double*)));
+static_assert(Pinned(static_cast<double& (VECTOR::*)(const int&)>(&VECTOR::operator[])));
+static_assert(Pinned(static_cast<double (VECTOR::*)()>(&VECTOR::Length)));
+static_assert(Pinned(static_cast<int (VECTOR::*)()>(&VECTOR::Unit)));
+static_assert(Pinned(static_cast<double (VECTOR::*)(const VECTOR&)>(&VECTOR::Iproduct)));
+static_assert(Pinned(static_cast<VECTOR (VECTOR::*)(const VECTOR&)>(&VECTOR::Xproduct)));
+static_assert(Pinned(static_cast<double (VECTOR::*)(VECTOR&, VECTOR&)>(&VECTOR::HybridProduct)));
+static_assert(Pinned(static_cast<VECTOR (VECTOR::*)()>(&VECTOR::Inverse)));
+static_assert(Pinned(static_cast<void (VECTOR::*)()>(&VECTOR::Reverse)));
+static_assert(Pinned(static_cast<int (VECTOR::*)(const VECTOR&)>(&VECTOR::IsSameDirection)));
+static_assert(Pinned(static_cast<int (VECTOR::*)(const VECTOR&)>(&VECTOR::IsParallel)));
+static_assert(Pinned(static_cast<int (VECTOR::*)(const VECTOR&)>(&VECTOR::IsPerpendicular)));
+static_assert(Pinned(static_cast<double (VECTOR::*)(const VECTOR&)>(&VECTOR::AngleToVector)));
+static_assert(Pinned(static_cast<double (VECTOR::*)()>(&VECTOR::AngleToXAxis)));
+static_assert(Pinned(static_cast<double (VECTOR::*)()>(&VECTOR::AngleToYAxis)));
+static_assert(Pinned(static_cast<double (VECTOR::*)()>(&VECTOR::AngleToZAxis)));
+
+static_assert(Pinned(static_cast<void (XYZW::*)()>(&XYZW::Init)));
+static_assert(Pinned(static_cast<void (XYZW::*)(double, double, double, double)>(&XYZW::Set)));
+static_assert(Pinned(static_cast<void (XYZW::*)(const double*)>(&XYZW::Set)));
+static_assert(Pinned(static_cast<void (XYZW::*)(XYZ, double)>(&XYZW::Set)));
+static_assert(Pinned(static_cast<double* (XYZW::*)()>(&XYZW::operator double*)));
+static_assert(Pinned(static_cast<const double* (XYZW::*)() const>(&XYZW::operator const double*)));
+static_assert(Pinned(static_cast<double& (XYZW::*)(const int&)>(&XYZW::operator[])));
+static_assert(Pinned(static_cast<int (XYZW::*)(const XYZW&)>(&XYZW::IsSame)));
+
+static_assert(Pinned(static_cast<XY (*)(const XY&, const XY&)>(&operator+)));
+static_assert(Pinned(static_cast<XY (*)(const XY&, const XY&)>(&operator-)));
+static_assert(Pinned(static_cast<XY (*)(const double&, const XY&)>(&operator*)));
+static_assert(Pinned(static_cast<XY (*)(const XY&, const double&)>(&operator*)));
+static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const XYZ&)>(&operator+)));
+static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const VECTOR&)>(&operator+)));
+static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const XYZ&)>(&operator-)));
+static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const VECTOR&)>(&operator-)));
+static_assert(Pinned(static_cast<XYZ (*)(const double&, const XYZ&)>(&operator*)));
+static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const double&)>(&operator*)));
+static_assert(Pinned(static_cast<VECTOR (*)(const VECTOR&, const VECTOR&)>(&operator+)));
+static_assert(Pinned(static_cast<VECTOR (*)(const VECTOR&, const VECTOR&)>(&operator-)));
+static_assert(Pinned(static_cast<VECTOR (*)(const double&, const VECTOR&)>(&operator*)));
+static_assert(Pinned(static_cast<VECTOR (*)(const VECTOR&, const double&)>(&operator*)));
+static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const double[4][4])>(&operator*)));
+static_assert(Pinned(static_cast<XYZ (*)(const double[4][4], const XYZ&)>(&operator*)));
+static_assert(Pinned(static_cast<VECTOR (*)(const VECTOR&, const double[4][4])>(&operator*)));
+static_assert(Pinned(static_cast<VECTOR (*)(const double[4][4], const VECTOR&)>(&operator*)));
+
 // ---------------------------------------------------------------------------
 // Indexing: no index is rejected; out of range gives x, except z for VECTOR.
 
