@@ -135,6 +135,12 @@ void PrintTo(const EquationCase& c, std::ostream* os) {
 
 const double kHalfRoot2 = 0.70710678118654752;
 
+// (kMicroTiltX, 0, 1e-6) and (kMicroTiltX, 0, kJustUnderMicro) have length
+// exactly 1 in double precision, so normalising them changes no bit and their
+// dot product with (0, 0, 1) is exactly their z.
+const double kMicroTiltX = 0.9999999999995001;
+const double kJustUnderMicro = std::nextafter(1e-6, 0.0);
+
 const EquationCase kEquationCases[] = {
     {"ZEqualsTwo", 0, 0, 2, -4, {0, 0, 1, -2, 0, 0, 2, 0, 0, 1}},
     {"Diagonal", 1, 1, 0, 0, {kHalfRoot2, kHalfRoot2, 0, 0, 0, 0, 0, kHalfRoot2, kHalfRoot2, 0}},
@@ -145,6 +151,9 @@ const EquationCase kEquationCases[] = {
     {"TinyXSmallY", 1e-13, 5e-11, 1, 5, {1e-13, 5e-11, 1, 5, 0, -1e11, 0, 1e-13, 5e-11, 1}},
     {"SmallXCoefficientUsed", 2e-12, 0, 1, 5, {2e-12, 0, 1, 5, -2.5e12, 0, 0, 2e-12, 0, 1}},
     {"NormalOfLengthTwoPicometres", 2e-12, 0, 0, 1, {1, 0, 0, 5e11, -5e11, 0, 0, 1, 0, 0}},
+    // |(a, b, c)| is exactly 1, so A = 1e-12, which is not above 1e-12: the
+    // through point goes on the z axis.
+    {"XCoefficientAtTheThresholdSkipped", 1e-12, 0, 1, 5, {1e-12, 0, 1, 5, 0, 0, -5, 1e-12, 0, 1}},
     // |(a, b, c)| not above 1e-12: refused, every field zero.
     {"NoNormal", 0, 0, 0, 5, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"NormalOfLengthOnePicometre", 1e-12, 0, 0, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -340,6 +349,16 @@ TEST(Plane, IntersectWithALine) {
     EXPECT_TRUE(Near(out, 9, 9, 9, 0));
     EXPECT_EQ(1, z0.Intersect(MATHLINE(XYZ(0, 0, 5), VECTOR(1, 0, 2e-6)), out));
     EXPECT_NEAR(-2.5e6, out.x, 1e-3);
+    // |s| exactly 1e-6 is not below the tolerance (strict): a point 5e6 away.
+    const MATHLINE tilted(XYZ(0, 0, 5), VECTOR(kMicroTiltX, 0, 1e-6));
+    ASSERT_EQ(1e-6, MATHLINE(tilted).GetDirection().z) << "normalising kept z";
+    ASSERT_EQ(1, z0.Intersect(tilted, out));
+    EXPECT_NEAR(-5e6, out.x, 1e-3);
+    EXPECT_NEAR(0.0, out.z, 1e-9);
+    out = XYZ(9, 9, 9);
+    EXPECT_EQ(0,
+              z0.Intersect(MATHLINE(XYZ(0, 0, 5), VECTOR(kMicroTiltX, 0, kJustUnderMicro)), out));
+    EXPECT_TRUE(Near(out, 9, 9, 9, 0));
 
     PLANE z2(0, 0, 2, -4);
     ASSERT_EQ(1, z2.Intersect(MATHLINE(XYZ(1, 1, 0), VECTOR(1, 0, 1)), out));
@@ -401,6 +420,11 @@ const PlaneTestCase kPlaneTestCases[] = {
     {"HalfMicroradianOutOfThePlane", {1, 0, 5e-7}, 0, 1, 1, 0},
     {"TwoMicroradiansOutOfThePlane", {1, 0, 2e-6}, 0, 0, 0, 0},
     {"Oblique", {1, 0, 1}, 0, 0, 0, 0},
+    // Unit length exactly (see kMicroTiltX): a dot product with the normal
+    // of exactly 1e-6 is neither parallel nor perpendicular (strict), one
+    // just below it is.
+    {"ExactlyOneMicroOutOfThePlane", {kMicroTiltX, 0, 1e-6}, 0, 0, 0, 0},
+    {"JustUnderOneMicroOutOfThePlane", {kMicroTiltX, 0, kJustUnderMicro}, 0, 1, 1, 0},
 };
 
 class PlaneDirectionTests : public ::testing::TestWithParam<PlaneTestCase> {};
@@ -410,6 +434,10 @@ TEST_P(PlaneDirectionTests, ParallelAndPerpendicularWithinAMicro) {
     PLANE z0;
     const PLANE other(XYZ(3, -1, 2), c.v);
     const MATHLINE line(XYZ(3, -1, 2), c.v);
+    if (c.v.x == kMicroTiltX) {
+        ASSERT_EQ(c.v.z, PLANE(other).GetNormal().z) << "normalising kept z";
+        ASSERT_EQ(c.v.z, MATHLINE(line).GetDirection().z) << "normalising kept z";
+    }
     EXPECT_EQ(c.parallelToPlane, z0.IsParallel(other));
     EXPECT_EQ(c.perpendicularToPlane, z0.IsPerpendicular(other));
     EXPECT_EQ(c.parallelToLine, z0.IsParallel(line));

@@ -480,7 +480,12 @@ const SegmentCase kSegmentCases[] = {
     {"ReversedEnds", {1, 1, 0}, {2, 2, 0}, {0, 0, 0}, 1},
     {"OffTheLineInsideTheBox", {1, 0.5, 0}, {0, 0, 0}, {2, 1, 1}, 0},
     {"Diagonal", {1, 1, 1}, {0, 0, 0}, {2, 2, 2}, 1},
-    {"OutOfBoxOnZOnly", {1, 0, 1e-5}, {0, 0, 0}, {2, 0, 0}, 0}};
+    {"OutOfBoxOnZOnly", {1, 0, 1e-5}, {0, 0, 0}, {2, 0, 0}, 0},
+    // The box test alone decides these two: the distance sums differ by
+    // less than 1e-12. A coordinate exactly 1e-6 outside the span fails the
+    // strict test.
+    {"MicronOffAxisFailsTheStrictBoxTest", {1, 1e-6, 0}, {0, 0, 0}, {2, 0, 0}, 0},
+    {"JustUnderAMicronOffAxisPassesTheBoxTest", {1, 9e-7, 0}, {0, 0, 0}, {2, 0, 0}, 1}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, LegacySegmentTest, ::testing::ValuesIn(kSegmentCases),
                          CaseName<SegmentCase>);
