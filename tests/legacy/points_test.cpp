@@ -655,16 +655,26 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<AngleCase>);
 
 TEST(LegacyVector, AngleAgreesWithTheArcCosineOfTheCosine) {
-    const VECTOR samples[] = {{1, 2, 3}, {-4, 0.5, 2}, {0.1, -0.2, -0.3}, {7, -7, 1}, {0, 0, -2}};
-    for (const VECTOR& u : samples) {
-        for (const VECTOR& w : samples) {
-            VECTOR a = u, b = w;
-            if (a.Xproduct(b).Length() < 1e-6) {
-                continue;
+    // The reference works on the components in long double: acos of the
+    // cosine, a different formula from the frame and atan2 the library uses.
+    struct Sample {
+        long double x, y, z;
+    };
+    const Sample samples[] = {{1, 2, 3}, {-4, 0.5, 2}, {0.1, -0.2, -0.3}, {7, -7, 1}, {0, 0, -2}};
+    for (const Sample& u : samples) {
+        for (const Sample& w : samples) {
+            const long double cx = u.y * w.z - u.z * w.y, cy = u.z * w.x - u.x * w.z,
+                              cz = u.x * w.y - u.y * w.x;
+            if (std::sqrt(cx * cx + cy * cy + cz * cz) < 1e-6L) {
+                continue; // parallel pairs answer 0 or pi, tested above
             }
-            const long double dot = static_cast<long double>(a.Iproduct(b));
-            const long double expected = std::acos(dot / (static_cast<long double>(a.Length()) *
-                                                          static_cast<long double>(b.Length())));
+            const long double dot = u.x * w.x + u.y * w.y + u.z * w.z;
+            const long double lengths = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z) *
+                                        std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+            const long double expected = std::acos(dot / lengths);
+            VECTOR a(static_cast<double>(u.x), static_cast<double>(u.y), static_cast<double>(u.z));
+            const VECTOR b(static_cast<double>(w.x), static_cast<double>(w.y),
+                           static_cast<double>(w.z));
             EXPECT_NEAR(a.AngleToVector(b), static_cast<double>(expected), 1e-14);
         }
     }

@@ -345,8 +345,10 @@ TEST(LegacyTransfProduct, ProductAppliesTheLeftOperandFirst) {
     double b[4][4] = {{2, 0, 1, 0}, {1, 3, 0, 0}, {0, 1, 2, 0}, {4, 0, 0, 1}};
     TRANSF ta(a), tb(b);
     const XYZ p(1, -2, 3);
-    const XYZ twoSteps = (p * ta) * tb;
-    EXPECT_TRUE(Is(p * (ta * tb), twoSteps.x, twoSteps.y, twoSteps.z));
+    // By hand: p a = (1 + 15 + 1, 2 - 2 + 1, -8 + 3 + 1) = (17, 1, -4), then
+    // (17, 1, -4) b = (34 + 1 + 4, 3 - 4, 17 - 8) = (39, -1, 9).
+    EXPECT_TRUE(Is(p * (ta * tb), 39, -1, 9));
+    EXPECT_TRUE(Is((p * ta) * tb, 39, -1, 9));
 }
 
 TEST(LegacyTransfProduct, PointAndVectorProductsOnEitherSide) {
@@ -461,18 +463,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, LegacyEulerTest,
                                                      XYZ(0, 1, 0), XYZ(0, 1, 0)}),
                          CaseName<EulerCase>);
 
+// Plain long double vectors for the reference formulas below, so that the
+// expected values never go through the library's own vector operations.
+struct Ref3 {
+    long double x, y, z;
+};
+
+Ref3 Minus(const XYZ& p, const XYZ& q) {
+    return {static_cast<long double>(p.x) - q.x, static_cast<long double>(p.y) - q.y,
+            static_cast<long double>(p.z) - q.z};
+}
+
+Ref3 AsRef(const VECTOR& v) {
+    return {v.x, v.y, v.z};
+}
+
+long double Dot(const Ref3& a, const Ref3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Ref3 Cross(const Ref3& a, const Ref3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+XYZ Plus(const XYZ& q, const Ref3& v) {
+    return XYZ(static_cast<double>(q.x + v.x), static_cast<double>(q.y + v.y),
+               static_cast<double>(q.z + v.z));
+}
+
 // Rodrigues' rotation of p by angle about the line through q along unit k.
 XYZ RotatedAboutLine(const XYZ& p, const XYZ& q, const VECTOR& k, double angle) {
-    VECTOR axis = k;
-    VECTOR v(q, p);
-    const double c = std::cos(angle), s = std::sin(angle);
-    const VECTOR turned = c * v + s * axis.Xproduct(v) + (axis.Iproduct(v) * (1 - c)) * axis;
-    return q + turned;
+    const Ref3 axis = AsRef(k);
+    const Ref3 v = Minus(p, q);
+    const long double c = std::cos(static_cast<long double>(angle));
+    const long double s = std::sin(static_cast<long double>(angle));
+    const Ref3 kv = Cross(axis, v);
+    const long double along = Dot(axis, v) * (1 - c);
+    return Plus(q, {c * v.x + s * kv.x + along * axis.x, c * v.y + s * kv.y + along * axis.y,
+                    c * v.z + s * kv.z + along * axis.z});
 }
 
 double DistanceToLine(const XYZ& p, const XYZ& q, const VECTOR& k) {
-    VECTOR axis = k;
-    return axis.Xproduct(VECTOR(q, p)).Length() / axis.Length();
+    const Ref3 axis = AsRef(k);
+    const Ref3 c = Cross(axis, Minus(p, q));
+    return static_cast<double>(std::sqrt(Dot(c, c) / Dot(axis, axis)));
 }
 
 TEST(LegacyTransfRotateAroundLine, HalfTurnAboutAVerticalLine) {
@@ -550,9 +584,9 @@ TEST(LegacyTransfMirror, UnknownPlaneNumberGivesAnUnchangedCopy) {
 
 // The reflection of p in the plane through q with unit normal n.
 XYZ Reflected(const XYZ& p, const XYZ& q, const VECTOR& n) {
-    VECTOR normal = n;
-    VECTOR v(q, p);
-    return p - (2 * normal.Iproduct(v)) * normal;
+    const Ref3 normal = AsRef(n);
+    const long double twice = -2 * Dot(normal, Minus(p, q));
+    return Plus(p, {twice * normal.x, twice * normal.y, twice * normal.z});
 }
 
 TEST(LegacyTransfMirror, MirrorInAHorizontalPlane) {
