@@ -213,6 +213,10 @@ TEST(Plane, ThroughThreeCollinearPointsContainsTheirLine) {
     EXPECT_EQ(1, plane.IsOn(XYZ(50, 0, 0)));
     EXPECT_EQ(1, plane.IsOn(MATHLINE(XYZ(0, 0, 0), VECTOR(1, 0, 0))));
     EXPECT_NEAR(1.0, static_cast<double>(Norm(R(plane.GetNormal()))), 1e-15);
+    // The normal is the line's perpendicular at c: for a line along x the
+    // reference axis is y, the frame's Y axis y x x = -z.
+    EXPECT_TRUE(Near(plane.GetNormal(), 0, 0, -1, 1e-15));
+    EXPECT_TRUE(Near(plane.GetThroughPoint(), 0, 0, 0, 0));
 }
 
 TEST(Plane, ThroughAPointAndALine) {
