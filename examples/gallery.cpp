@@ -299,8 +299,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const bool all = LineLine(folder) & LineCircle(folder) & CircleCircle(folder) &
-                     ThreePoints(folder) & RadiusTwoPoints(folder) & TangentRadius(folder) &
-                     TangentThroughPoint(folder);
+    // Every picture is drawn, even after one fails to be written.
+    bool (*const pictures[])(const std::string&) = {
+        LineLine,        LineCircle,    CircleCircle,       ThreePoints,
+        RadiusTwoPoints, TangentRadius, TangentThroughPoint};
+    bool all = true;
+    for (auto draw : pictures) {
+        all = draw(folder) && all;
+    }
     return all ? 0 : 1;
 }
