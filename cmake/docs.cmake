@@ -5,7 +5,13 @@
 # KORVEL_DOCS_WARN_AS_ERROR=ON makes any Doxygen warning fail the target
 # (CI's documentation step); otherwise warnings are printed and the reference
 # is still written.
+# KORVEL_BUILD_DOCS (on only when korvel is the top-level project) keeps the
+# target name out of an including project's way.
+option(KORVEL_BUILD_DOCS "Define the docs target when Doxygen is found" ${PROJECT_IS_TOP_LEVEL})
 option(KORVEL_DOCS_WARN_AS_ERROR "Fail the docs target on any Doxygen warning" OFF)
+if(NOT KORVEL_BUILD_DOCS)
+    return()
+endif()
 
 find_package(Doxygen QUIET)
 if(NOT DOXYGEN_FOUND)
