@@ -24,6 +24,15 @@ if(KORVEL_DOCS_WARN_AS_ERROR)
 else()
     set(KORVEL_DOXYGEN_WARN_AS_ERROR NO)
 endif()
+# Each header's opening comment becomes its file's page through an awk
+# filter; without awk the reference lacks those pages but still builds.
+find_program(KORVEL_AWK NAMES awk gawk mawk)
+if(KORVEL_AWK)
+    set(KORVEL_DOXYGEN_FILTER "\"*.h=${KORVEL_AWK} -f ${PROJECT_SOURCE_DIR}/docs/header_filter.awk\"")
+else()
+    message(STATUS "korvel: awk not found, the reference omits the headers' opening comments")
+    set(KORVEL_DOXYGEN_FILTER "")
+endif()
 set(KORVEL_DOCS_OUTPUT_DIR ${PROJECT_BINARY_DIR}/docs)
 configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${KORVEL_DOCS_OUTPUT_DIR}/Doxyfile @ONLY)
 
