@@ -5,7 +5,9 @@
 // rotation, a rigid matrix taken apart into its parameters, the circle through
 // three points in space, the circles of a radius tangent to two lines, and a
 // whole array of points carried through a frame at once; then the legacy
-// road: a legacy frame, a point through it and back, a line and a plane.
+// road: a legacy frame, a point through it and back, a line and a plane
+// carried through the same frame. Numbers are shown to six decimals.
+#include "example_format.h"
 #include "legacy_road.h"
 
 #include <korvel/korvel.h>
@@ -13,19 +15,48 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
+using example::Fixed;
+using example::Pair;
+using example::Short;
+using example::Triple;
+using example::YesNo;
+
 void Print(const char* label, const ixTuple3d& t) {
-    std::printf("  %-34s (%.6g, %.6g, %.6g)\n", label, t.x, t.y, t.z);
+    std::printf("  %-34s %s\n", label, Triple(t).c_str());
 }
 
 void Print(const char* label, const ixMtx4d& m) {
     std::printf("  %s\n", label);
     for (long r = 0; r < 4; ++r) {
-        std::printf("    [%10.6f %10.6f %10.6f %10.6f]\n", m[r][0], m[r][1], m[r][2], m[r][3]);
+        std::printf("    [%s %s %s %s]\n", Fixed(m[r][0], 6, 10).c_str(),
+                    Fixed(m[r][1], 6, 10).c_str(), Fixed(m[r][2], 6, 10).c_str(),
+                    Fixed(m[r][3], 6, 10).c_str());
     }
+}
+
+/// The flag bits of ixMtxPar4d that GetMatrix reads, by name.
+std::string FlagNames(unsigned long flags) {
+    static const struct {
+        unsigned long bit;
+        const char* name;
+    } kBits[] = {{0x1, "pivot"},
+                 {0x2, "translation"},
+                 {0x4, "rotation"},
+                 {0x10, "uniform scale"},
+                 {0x10000, "mirror x"}};
+    std::string names;
+    for (const auto& b : kBits) {
+        if ((flags & b.bit) != 0) {
+            names += names.empty() ? "" : ", ";
+            names += b.name;
+        }
+    }
+    return names.empty() ? "none" : names;
 }
 
 void Frame() {
@@ -46,7 +77,7 @@ void Frame() {
 
     ixMtx4d toLocal(frame);
     const double det = toLocal.Invert();
-    std::printf("  Invert returned determinant %.6g\n", det);
+    std::printf("  Invert returned determinant %s (0 would mean singular)\n", Short(det).c_str());
     Print("back in local coordinates", world * toLocal);
 }
 
@@ -70,7 +101,8 @@ void Alignment() {
     Print("alignment", align);
     Print("source point lands on", ixCoord3d(from) * align);
     Print("source direction becomes", ixVec3d(d).Normalize() * align);
-    std::printf("  orthonormal: %d, mirrored: %d\n", align.IsOrthonormal(), align.IsMirrored());
+    std::printf("  orthonormal: %s, mirrored: %s\n", YesNo(align.IsOrthonormal()),
+                YesNo(align.IsMirrored()));
 }
 
 void PlanarRotation() {
@@ -79,10 +111,11 @@ void PlanarRotation() {
     const ixMtx3d turn(centre, korvel::Pi() / 2);
     ixCoord2d p(3, 2);
     const ixCoord2d q = p * turn;
-    std::printf("  (%.6g, %.6g) turns to (%.6g, %.6g); the centre stays at (%.6g, %.6g)\n", p.x,
-                p.y, q.x, q.y, (centre * turn).x, (centre * turn).y);
-    std::printf("  mirrored: %d, orthonormal: %d (its translation row is not zero)\n",
-                turn.IsMirrored(), turn.IsOrthonormal());
+    const ixCoord2d stays = centre * turn;
+    std::printf("  %s turns to %s; the centre stays at %s\n", Pair(p).c_str(), Pair(q).c_str(),
+                Pair(stays).c_str());
+    std::printf("  mirrored: %s, orthonormal: %s (its translation row is not zero)\n",
+                YesNo(turn.IsMirrored()), YesNo(turn.IsOrthonormal()));
     ixCoord3d lifted = ixCoord3d(p) * turn.Promote4D();
     Print("promoted to space, (3, 2, 0) goes to", lifted);
 }
@@ -92,15 +125,16 @@ void QuaternionRoundTrip() {
     ixMtx4d rotation(ixCoord3d(0, 0, 0), ixVec3d(1, 2, 2), 2.0);
     ixVec4d q;
     EyeMatToQuat(rotation, &q);
-    std::printf("  quaternion (x, y, z, w)            (%.6g, %.6g, %.6g, %.6g)\n", q.x, q.y, q.z,
-                q.w);
-    std::printf("  axis (1, 2, 2)/3 * sin(1), cos(1) = (%.6g, %.6g, %.6g, %.6g)\n",
-                std::sin(1.0) / 3, 2 * std::sin(1.0) / 3, 2 * std::sin(1.0) / 3, std::cos(1.0));
+    std::printf("  quaternion (x, y, z, w)            (%s, %s, %s, %s)\n", Short(q.x).c_str(),
+                Short(q.y).c_str(), Short(q.z).c_str(), Short(q.w).c_str());
+    std::printf("  axis (1, 2, 2)/3 * sin(1), cos(1) = (%s, %s, %s, %s)\n",
+                Short(std::sin(1.0) / 3).c_str(), Short(2 * std::sin(1.0) / 3).c_str(),
+                Short(2 * std::sin(1.0) / 3).c_str(), Short(std::cos(1.0)).c_str());
     ixMtx4d back;
     EyeQuatToMat(q, &back);
     Print("matrix rebuilt from the quaternion", back);
-    std::printf("  equal to the original within 1e-15: %d\n",
-                back.IsEqualWithinTol(rotation, 1e-15));
+    std::printf("  equal to the original within 1e-15: %s\n",
+                YesNo(back.IsEqualWithinTol(rotation, 1e-15)));
 }
 
 void BoxThroughRotation() {
@@ -117,8 +151,8 @@ void BoxThroughRotation() {
     for (ixCoord3d& c : corners) {
         check += c * turn;
     }
-    std::printf("  equal to the box of the 8 turned corners within 1e-15: %d\n",
-                turned.IsEqualWithinTol(check, 1e-15));
+    std::printf("  equal to the box of the 8 turned corners within 1e-15: %s\n",
+                YesNo(turned.IsEqualWithinTol(check, 1e-15)));
 }
 
 void Decomposition() {
@@ -134,13 +168,14 @@ void Decomposition() {
     rotation.GetAxis(&axis, &angle);
     parts.GetTranslation(translation);
     Print("axis", axis);
-    std::printf("  %-34s %.6g\n", "angle", angle);
+    std::printf("  %-34s %s\n", "angle", Short(angle).c_str());
     Print("translation", translation);
-    std::printf("  %-34s 0x%lx\n", "flags", parts.GetFlags());
+    const unsigned long flags = parts.GetFlags();
+    std::printf("  %-34s 0x%lx (%s)\n", "flags", flags, FlagNames(flags).c_str());
     ixMtx4d rebuilt;
     parts.GetMatrix(&rebuilt);
-    std::printf("  GetMatrix equals the original within 1e-14: %d\n",
-                rebuilt.IsEqualWithinTol(rigid, 1e-14));
+    std::printf("  GetMatrix equals the original within 1e-14: %s\n",
+                YesNo(rebuilt.IsEqualWithinTol(rigid, 1e-14)));
 }
 
 void CircleThroughThreePoints() {
@@ -150,7 +185,8 @@ void CircleThroughThreePoints() {
     if (Circle3Pts(ixCoord3d(3, 0, 0), ixCoord3d(0, 3, 0), ixCoord3d(0, 0, 3), &centre, &radius) !=
         0) {
         Print("centre", centre);
-        std::printf("  %-34s %.6g (sqrt 6 = %.6g)\n", "radius", radius, std::sqrt(6.0));
+        std::printf("  %-34s %s (sqrt 6 = %s)\n", "radius", Short(radius).c_str(),
+                    Short(std::sqrt(6.0)).c_str());
     }
 }
 
@@ -161,8 +197,7 @@ void TangentCircles() {
     CArray<ixCoord2d, ixCoord2d&> centres;
     CirTangentToTwoLinesRadius(origin, xAxis, origin, diagonal, 1.0, centres);
     for (long i = 0; i < centres.GetSize(); ++i) {
-        std::printf("  centre %ld                           (%.6g, %.6g)\n", i, centres[i].x,
-                    centres[i].y);
+        std::printf("  centre %ld                           %s\n", i, Pair(centres[i]).c_str());
     }
 }
 
@@ -181,8 +216,8 @@ void WholeArrays() {
     Print("min corner", box.get_min_corner());
     Print("max corner", box.get_max_corner());
     const ixCoord3d one = ring[12345] * frame;
-    std::printf("  point 12345 equals the scalar product bit for bit: %d\n",
-                std::memcmp(&placed[12345], &one, sizeof one) == 0);
+    std::printf("  point 12345 equals the scalar product bit for bit: %s\n",
+                YesNo(std::memcmp(&placed[12345], &one, sizeof one) == 0));
 }
 
 } // namespace

@@ -2,28 +2,23 @@
 // used the way older host modules use them.
 #include "legacy_road.h"
 
+#include "example_format.h"
+
 #include <korvel/korvel.h>
 
 #include <cstdio>
 
 namespace {
 
-// Adding +0 turns a negative zero into +0, so that "-0" is never printed
-// where a zero is meant.
-double Shown(double v) {
-    return v + 0.0;
-}
+using example::Triple;
+using example::YesNo;
 
 void Print(const char* label, const XYZ& p) {
-    std::printf("  %-34s (%.6g, %.6g, %.6g)\n", label, Shown(p.x), Shown(p.y), Shown(p.z));
+    std::printf("  %-34s %s\n", label, Triple(p).c_str());
 }
 
 void Print(const char* label, const VECTOR& v) {
-    std::printf("  %-34s (%.6g, %.6g, %.6g)\n", label, Shown(v.x), Shown(v.y), Shown(v.z));
-}
-
-const char* YesNo(int answer) {
-    return answer == 1 ? "yes" : "no";
+    std::printf("  %-34s %s\n", label, Triple(v).c_str());
 }
 
 } // namespace

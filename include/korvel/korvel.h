@@ -3,6 +3,7 @@
 
 #include <korvel/export.h>
 #include <korvel/platform.h>
+#include <korvel/version.h>
 
 #include <korvel/box2d.h>
 #include <korvel/box3d.h>

@@ -26,6 +26,7 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -233,7 +234,17 @@ template <class T>
 class UnitScalingTuple : public ::testing::Test {};
 
 using TupleTypes = ::testing::Types<ixCoord2d, ixVec2d, ixCoord3d, ixVec3d>;
-TYPED_TEST_SUITE(UnitScalingTuple, TupleTypes);
+
+// Keeps GoogleTest's numbering of the typed instances (ctest shows each as
+// Suite.Test<Type> from it); given explicitly, as the macro's optional
+// argument may not be left out under -Wpedantic.
+struct TypeIndexName {
+    template <class T>
+    static std::string GetName(int index) {
+        return std::to_string(index);
+    }
+};
+TYPED_TEST_SUITE(UnitScalingTuple, TupleTypes, TypeIndexName);
 
 TYPED_TEST(UnitScalingTuple, EveryComponentTimesHundredthInPlaceToo) {
     using T = TypeParam;

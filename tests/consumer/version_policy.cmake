@@ -1,0 +1,53 @@
+# Asks korvel's package version file about requested versions around the
+# project's own, as find_package does, and checks each answer: while the
+# major version is 0 only the same minor version is accepted, later any
+# request of the same major version up to this one.
+# Inputs: VERSION_FILE (korvelConfigVersion.cmake), PROJECT_VERSION.
+string(REPLACE "." ";" parts "${PROJECT_VERSION}")
+list(GET parts 0 major)
+list(GET parts 1 minor)
+math(EXPR next_minor "${minor} + 1")
+math(EXPR next_major "${major} + 1")
+
+# Each case: requested version, then 1 (accepted) or 0 (refused).
+set(cases "${major}.${minor}" 1 "${PROJECT_VERSION}" 1 "${major}.${next_minor}" 0
+          "${next_major}.0" 0)
+if(minor GREATER 0)
+    math(EXPR previous_minor "${minor} - 1")
+    if(major EQUAL 0)
+        list(APPEND cases "${major}.${previous_minor}" 0)
+    else()
+        list(APPEND cases "${major}.${previous_minor}" 1)
+    endif()
+endif()
+
+set(failures "")
+list(LENGTH cases count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET cases ${i} requested)
+    list(GET cases ${j} expected)
+    string(REPLACE "." ";" requested_parts "${requested}")
+    list(LENGTH requested_parts requested_count)
+    set(PACKAGE_FIND_VERSION "${requested}")
+    list(GET requested_parts 0 PACKAGE_FIND_VERSION_MAJOR)
+    list(GET requested_parts 1 PACKAGE_FIND_VERSION_MINOR)
+    set(PACKAGE_FIND_VERSION_COUNT ${requested_count})
+    set(PACKAGE_VERSION_COMPATIBLE FALSE)
+    set(PACKAGE_VERSION_UNSUITABLE FALSE)
+    include("${VERSION_FILE}")
+    if(PACKAGE_VERSION_COMPATIBLE AND NOT PACKAGE_VERSION_UNSUITABLE)
+        set(answer 1)
+    else()
+        set(answer 0)
+    endif()
+    if(NOT answer EQUAL expected)
+        list(APPEND failures "request ${requested}: accepted=${answer}, expected ${expected}")
+    endif()
+    message(STATUS "request ${requested}: accepted=${answer}")
+endforeach()
+if(failures)
+    list(JOIN failures "\n  " text)
+    message(FATAL_ERROR "korvelConfigVersion.cmake (version ${PROJECT_VERSION}):\n  ${text}")
+endif()
