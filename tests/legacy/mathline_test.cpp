@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "interface/pins.h"
+
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -30,41 +32,31 @@ using namespace line_plane_reference;
 // The exported interface to the letter: each cast compiles only when the
 // member or function exists with exactly this signature (const-ness and
 // passing modes included).
-template <class Pointer>
-constexpr bool Pinned(Pointer p) {
-    return p != nullptr;
-}
-
-static_assert(Pinned(static_cast<void (MATHLINE::*)(const XYZ&, const VECTOR&)>(&MATHLINE::Set)));
-static_assert(Pinned(static_cast<XYZ (MATHLINE::*)()>(&MATHLINE::GetThroughPoint)));
-static_assert(Pinned(static_cast<VECTOR (MATHLINE::*)()>(&MATHLINE::GetDirection)));
-static_assert(Pinned(static_cast<void (MATHLINE::*)()>(&MATHLINE::Reverse)));
-static_assert(Pinned(static_cast<MATHLINE (MATHLINE::*)()>(&MATHLINE::Inverse)));
-static_assert(Pinned(static_cast<MATHLINE (MATHLINE::*)(const XYZ&)>(&MATHLINE::GetParallelLine)));
-static_assert(Pinned(static_cast<double (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::GetAngle)));
-static_assert(
-    Pinned(static_cast<MATHLINE (MATHLINE::*)(const XYZ&, double)>(&MATHLINE::GetAngleLine)));
-static_assert(
-    Pinned(static_cast<MATHLINE (MATHLINE::*)(const XYZ&)>(&MATHLINE::GetPerpendicularLine)));
-static_assert(
-    Pinned(static_cast<MATHLINE (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::GetPerpendicularLine)));
-static_assert(Pinned(static_cast<XYZ (MATHLINE::*)(const XYZ&)>(&MATHLINE::GetProjectPoint)));
-static_assert(Pinned(static_cast<double (MATHLINE::*)(const XYZ&)>(&MATHLINE::GetDistance)));
-static_assert(Pinned(static_cast<double (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::GetDistance)));
-static_assert(Pinned(static_cast<int (MATHLINE::*)(const MATHLINE&, XYZ&)>(&MATHLINE::Intersect)));
-static_assert(Pinned(
-    static_cast<int (MATHLINE::*)(const XYZ&, const XYZ&, XYZ&, double&)>(&MATHLINE::Intersect)));
-static_assert(Pinned(static_cast<int (MATHLINE::*)(const XYZ&)>(&MATHLINE::IsOn)));
-static_assert(Pinned(static_cast<int (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::IsParallel)));
-static_assert(Pinned(static_cast<int (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::IsPerpendicular)));
-static_assert(Pinned(static_cast<int (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::IsSame)));
-static_assert(Pinned(static_cast<int (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::IsConPlane)));
-static_assert(
-    Pinned(static_cast<const MATHLINE& (MATHLINE::*)(const TRANSF&)>(&MATHLINE::operator*=)));
-static_assert(Pinned(static_cast<MATHLINE& (MATHLINE::*)(const MATHLINE&)>(&MATHLINE::operator=)));
-static_assert(Pinned(static_cast<MATHLINE (*)(const MATHLINE&, const TRANSF&)>(&operator*)));
-static_assert(Pinned(static_cast<MATHLINE (*)(const TRANSF&, const MATHLINE&)>(&operator*)));
-static_assert(Pinned(static_cast<int (*)(CTypedPtrArray<CPtrArray, XYZ*>)>(&IsConLine)));
+PIN(void (MATHLINE::*)(const XYZ&, const VECTOR&), &MATHLINE::Set);
+PIN(XYZ (MATHLINE::*)(), &MATHLINE::GetThroughPoint);
+PIN(VECTOR (MATHLINE::*)(), &MATHLINE::GetDirection);
+PIN(void (MATHLINE::*)(), &MATHLINE::Reverse);
+PIN(MATHLINE (MATHLINE::*)(), &MATHLINE::Inverse);
+PIN(MATHLINE (MATHLINE::*)(const XYZ&), &MATHLINE::GetParallelLine);
+PIN(double (MATHLINE::*)(const MATHLINE&), &MATHLINE::GetAngle);
+PIN(MATHLINE (MATHLINE::*)(const XYZ&, double), &MATHLINE::GetAngleLine);
+PIN(MATHLINE (MATHLINE::*)(const XYZ&), &MATHLINE::GetPerpendicularLine);
+PIN(MATHLINE (MATHLINE::*)(const MATHLINE&), &MATHLINE::GetPerpendicularLine);
+PIN(XYZ (MATHLINE::*)(const XYZ&), &MATHLINE::GetProjectPoint);
+PIN(double (MATHLINE::*)(const XYZ&), &MATHLINE::GetDistance);
+PIN(double (MATHLINE::*)(const MATHLINE&), &MATHLINE::GetDistance);
+PIN(int (MATHLINE::*)(const MATHLINE&, XYZ&), &MATHLINE::Intersect);
+PIN(int (MATHLINE::*)(const XYZ&, const XYZ&, XYZ&, double&), &MATHLINE::Intersect);
+PIN(int (MATHLINE::*)(const XYZ&), &MATHLINE::IsOn);
+PIN(int (MATHLINE::*)(const MATHLINE&), &MATHLINE::IsParallel);
+PIN(int (MATHLINE::*)(const MATHLINE&), &MATHLINE::IsPerpendicular);
+PIN(int (MATHLINE::*)(const MATHLINE&), &MATHLINE::IsSame);
+PIN(int (MATHLINE::*)(const MATHLINE&), &MATHLINE::IsConPlane);
+PIN(const MATHLINE& (MATHLINE::*)(const TRANSF&), &MATHLINE::operator*=);
+PIN(MATHLINE& (MATHLINE::*)(const MATHLINE&), &MATHLINE::operator=);
+PIN(MATHLINE (*)(const MATHLINE&, const TRANSF&), &operator*);
+PIN(MATHLINE (*)(const TRANSF&, const MATHLINE&), &operator*);
+PIN(int (*)(CTypedPtrArray<CPtrArray, XYZ*>), &IsConLine);
 
 MATHLINE XAxis() {
     return MATHLINE(XYZ(0, 0, 0), VECTOR(1, 0, 0));

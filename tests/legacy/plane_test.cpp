@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "interface/pins.h"
+
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -32,42 +34,35 @@ const double kPi = 3.141592653589793;
 // The exported interface to the letter: each cast compiles only when the
 // member or function exists with exactly this signature (const-ness and
 // passing modes included).
-template <class Pointer>
-constexpr bool Pinned(Pointer p) {
-    return p != nullptr;
-}
-
-static_assert(Pinned(static_cast<void (PLANE::*)(const XYZ&, const VECTOR&)>(&PLANE::Set)));
-static_assert(Pinned(static_cast<void (PLANE::*)()>(&PLANE::SetAnalytical)));
-static_assert(Pinned(static_cast<void (PLANE::*)(const double&, const double&, const double&,
-                                                 const double&)>(&PLANE::Set)));
-static_assert(Pinned(static_cast<VECTOR (PLANE::*)()>(&PLANE::GetNormal)));
-static_assert(Pinned(static_cast<XYZ (PLANE::*)()>(&PLANE::GetThroughPoint)));
-static_assert(Pinned(static_cast<double (PLANE::*)(const PLANE&)>(&PLANE::GetAngle)));
-static_assert(Pinned(static_cast<double (PLANE::*)(const XYZ&)>(&PLANE::GetDistance)));
-static_assert(Pinned(static_cast<double (PLANE::*)(const PLANE&)>(&PLANE::GetDistance)));
-static_assert(Pinned(static_cast<double (PLANE::*)(const MATHLINE&)>(&PLANE::GetDistance)));
-static_assert(Pinned(static_cast<XYZ (PLANE::*)(const XYZ&)>(&PLANE::GetProject)));
-static_assert(Pinned(static_cast<MATHLINE (PLANE::*)(const MATHLINE&)>(&PLANE::GetProject)));
-static_assert(Pinned(static_cast<PLANE (PLANE::*)(const double&)>(&PLANE::GetParallelPlane)));
-static_assert(Pinned(static_cast<PLANE (PLANE::*)(const XYZ&)>(&PLANE::GetParallelPlane)));
-static_assert(Pinned(static_cast<MATHLINE (PLANE::*)(const XYZ&)>(&PLANE::GetPerpendicularLine)));
-static_assert(
-    Pinned(static_cast<PLANE (PLANE::*)(const MATHLINE&)>(&PLANE::GetPerpendicularPlane)));
-static_assert(Pinned(static_cast<int (PLANE::*)(const MATHLINE&, XYZ&)>(&PLANE::Intersect)));
-static_assert(Pinned(static_cast<int (PLANE::*)(const PLANE&, MATHLINE&)>(&PLANE::Intersect)));
-static_assert(Pinned(static_cast<int (PLANE::*)(const XYZ&)>(&PLANE::IsOn)));
-static_assert(Pinned(static_cast<int (PLANE::*)(const MATHLINE&)>(&PLANE::IsOn)));
-static_assert(Pinned(static_cast<int (PLANE::*)(const PLANE&)>(&PLANE::IsParallel)));
-static_assert(Pinned(static_cast<int (PLANE::*)(const MATHLINE&)>(&PLANE::IsParallel)));
-static_assert(Pinned(static_cast<int (PLANE::*)(const PLANE&)>(&PLANE::IsPerpendicular)));
-static_assert(Pinned(static_cast<int (PLANE::*)(const MATHLINE&)>(&PLANE::IsPerpendicular)));
-static_assert(Pinned(static_cast<int (PLANE::*)(const PLANE&)>(&PLANE::IsSame)));
-static_assert(Pinned(static_cast<const PLANE& (PLANE::*)(const TRANSF&)>(&PLANE::operator*=)));
-static_assert(Pinned(static_cast<PLANE& (PLANE::*)(const PLANE&)>(&PLANE::operator=)));
-static_assert(Pinned(static_cast<PLANE (*)(const PLANE&, const TRANSF&)>(&operator*)));
-static_assert(Pinned(static_cast<PLANE (*)(const TRANSF&, const PLANE&)>(&operator*)));
-static_assert(Pinned(static_cast<int (*)(CTypedPtrArray<CPtrArray, XYZ*>)>(&IsConPlane)));
+PIN(void (PLANE::*)(const XYZ&, const VECTOR&), &PLANE::Set);
+PIN(void (PLANE::*)(), &PLANE::SetAnalytical);
+PIN(void (PLANE::*)(const double&, const double&, const double&, const double&), &PLANE::Set);
+PIN(VECTOR (PLANE::*)(), &PLANE::GetNormal);
+PIN(XYZ (PLANE::*)(), &PLANE::GetThroughPoint);
+PIN(double (PLANE::*)(const PLANE&), &PLANE::GetAngle);
+PIN(double (PLANE::*)(const XYZ&), &PLANE::GetDistance);
+PIN(double (PLANE::*)(const PLANE&), &PLANE::GetDistance);
+PIN(double (PLANE::*)(const MATHLINE&), &PLANE::GetDistance);
+PIN(XYZ (PLANE::*)(const XYZ&), &PLANE::GetProject);
+PIN(MATHLINE (PLANE::*)(const MATHLINE&), &PLANE::GetProject);
+PIN(PLANE (PLANE::*)(const double&), &PLANE::GetParallelPlane);
+PIN(PLANE (PLANE::*)(const XYZ&), &PLANE::GetParallelPlane);
+PIN(MATHLINE (PLANE::*)(const XYZ&), &PLANE::GetPerpendicularLine);
+PIN(PLANE (PLANE::*)(const MATHLINE&), &PLANE::GetPerpendicularPlane);
+PIN(int (PLANE::*)(const MATHLINE&, XYZ&), &PLANE::Intersect);
+PIN(int (PLANE::*)(const PLANE&, MATHLINE&), &PLANE::Intersect);
+PIN(int (PLANE::*)(const XYZ&), &PLANE::IsOn);
+PIN(int (PLANE::*)(const MATHLINE&), &PLANE::IsOn);
+PIN(int (PLANE::*)(const PLANE&), &PLANE::IsParallel);
+PIN(int (PLANE::*)(const MATHLINE&), &PLANE::IsParallel);
+PIN(int (PLANE::*)(const PLANE&), &PLANE::IsPerpendicular);
+PIN(int (PLANE::*)(const MATHLINE&), &PLANE::IsPerpendicular);
+PIN(int (PLANE::*)(const PLANE&), &PLANE::IsSame);
+PIN(const PLANE& (PLANE::*)(const TRANSF&), &PLANE::operator*=);
+PIN(PLANE& (PLANE::*)(const PLANE&), &PLANE::operator=);
+PIN(PLANE (*)(const PLANE&, const TRANSF&), &operator*);
+PIN(PLANE (*)(const TRANSF&, const PLANE&), &operator*);
+PIN(int (*)(CTypedPtrArray<CPtrArray, XYZ*>), &IsConPlane);
 static_assert(std::is_constructible<PLANE, const XYZ&, const VECTOR&>::value &&
                   std::is_constructible<PLANE, const XYZ&, const XYZ&, const XYZ&>::value &&
                   std::is_constructible<PLANE, const XYZ&, const MATHLINE&>::value &&

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "interface/pins.h"
+
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -79,88 +81,80 @@ static_assert(std::is_same<decltype(VECTOR() - VECTOR()), VECTOR>::value, "");
 // conversions are const; the others are non-const also where they change
 // nothing, and the passing modes are the interface's (XYZW::Set takes its
 // point by value, IsOn and HybridProduct take non-const references).
-template <class Pointer>
-constexpr bool Pinned(Pointer p) {
-    return p != nullptr;
-}
+PIN(void (XY::*)(), &XY::Init);
+PIN(void (XY::*)(double, double), &XY::Set);
+PIN(void (XY::*)(const double*), &XY::Set);
+PIN(double* (XY::*)(), &XY::operator double*);
+PIN(const double* (XY::*)() const, &XY::operator const double*);
+PIN(double& (XY::*)(const int&), &XY::operator[]);
+PIN(double (XY::*)(const XY&), &XY::GetDistance);
+PIN(int (XY::*)(const XY&), &XY::IsSame);
+PIN(int (XY::*)(XY&, XY&), &XY::IsOn);
+PIN(int (XY::*)(const XY&, const XY&), &XY::IsConLine);
 
-static_assert(Pinned(static_cast<void (XY::*)()>(&XY::Init)));
-static_assert(Pinned(static_cast<void (XY::*)(double, double)>(&XY::Set)));
-static_assert(Pinned(static_cast<void (XY::*)(const double*)>(&XY::Set)));
-static_assert(Pinned(static_cast<double* (XY::*)()>(&XY::operator double*)));
-static_assert(Pinned(static_cast<const double* (XY::*)() const>(&XY::operator const double*)));
-static_assert(Pinned(static_cast<double& (XY::*)(const int&)>(&XY::operator[])));
-static_assert(Pinned(static_cast<double (XY::*)(const XY&)>(&XY::GetDistance)));
-static_assert(Pinned(static_cast<int (XY::*)(const XY&)>(&XY::IsSame)));
-static_assert(Pinned(static_cast<int (XY::*)(XY&, XY&)>(&XY::IsOn)));
-static_assert(Pinned(static_cast<int (XY::*)(const XY&, const XY&)>(&XY::IsConLine)));
+PIN(void (XYZ::*)(), &XYZ::Init);
+PIN(void (XYZ::*)(double, double, double), &XYZ::Set);
+PIN(void (XYZ::*)(const double*), &XYZ::Set);
+PIN(void (XYZ::*)(double*), &XYZ::Get);
+PIN(double* (XYZ::*)(), &XYZ::operator double*);
+PIN(const double* (XYZ::*)() const, &XYZ::operator const double*);
+PIN(double& (XYZ::*)(const int&), &XYZ::operator[]);
+PIN(double (XYZ::*)(const XYZ&), &XYZ::GetDistance);
+PIN(double (XYZ::*)(CTypedPtrArray<CPtrArray, XYZ*>), &XYZ::GetDistance);
+PIN(XYZ (XYZ::*)(const double&, const double&, const double&), &XYZ::Offset);
+PIN(XYZ (XYZ::*)(const XYZ&), &XYZ::Offset);
+PIN(int (XYZ::*)(const XYZ&, double), &XYZ::IsSame);
+PIN(int (XYZ::*)(XYZ&, XYZ&), &XYZ::IsOn);
+PIN(int (XYZ::*)(const XYZ&, const XYZ&), &XYZ::IsConLine);
 
-static_assert(Pinned(static_cast<void (XYZ::*)()>(&XYZ::Init)));
-static_assert(Pinned(static_cast<void (XYZ::*)(double, double, double)>(&XYZ::Set)));
-static_assert(Pinned(static_cast<void (XYZ::*)(const double*)>(&XYZ::Set)));
-static_assert(Pinned(static_cast<void (XYZ::*)(double*)>(&XYZ::Get)));
-static_assert(Pinned(static_cast<double* (XYZ::*)()>(&XYZ::operator double*)));
-static_assert(Pinned(static_cast<const double* (XYZ::*)() const>(&XYZ::operator const double*)));
-static_assert(Pinned(static_cast<double& (XYZ::*)(const int&)>(&XYZ::operator[])));
-static_assert(Pinned(static_cast<double (XYZ::*)(const XYZ&)>(&XYZ::GetDistance)));
-static_assert(
-    Pinned(static_cast<double (XYZ::*)(CTypedPtrArray<CPtrArray, XYZ*>)>(&XYZ::GetDistance)));
-static_assert(
-    Pinned(static_cast<XYZ (XYZ::*)(const double&, const double&, const double&)>(&XYZ::Offset)));
-static_assert(Pinned(static_cast<XYZ (XYZ::*)(const XYZ&)>(&XYZ::Offset)));
-static_assert(Pinned(static_cast<int (XYZ::*)(const XYZ&, double)>(&XYZ::IsSame)));
-static_assert(Pinned(static_cast<int (XYZ::*)(XYZ&, XYZ&)>(&XYZ::IsOn)));
-static_assert(Pinned(static_cast<int (XYZ::*)(const XYZ&, const XYZ&)>(&XYZ::IsConLine)));
+PIN(void (VECTOR::*)(), &VECTOR::Init);
+PIN(void (VECTOR::*)(double, double, double), &VECTOR::Set);
+PIN(void (VECTOR::*)(const double*), &VECTOR::Set);
+PIN(double* (VECTOR::*)(), &VECTOR::operator double*);
+PIN(const double* (VECTOR::*)() const, &VECTOR::operator const double*);
+PIN(double& (VECTOR::*)(const int&), &VECTOR::operator[]);
+PIN(double (VECTOR::*)(), &VECTOR::Length);
+PIN(int (VECTOR::*)(), &VECTOR::Unit);
+PIN(double (VECTOR::*)(const VECTOR&), &VECTOR::Iproduct);
+PIN(VECTOR (VECTOR::*)(const VECTOR&), &VECTOR::Xproduct);
+PIN(double (VECTOR::*)(VECTOR&, VECTOR&), &VECTOR::HybridProduct);
+PIN(VECTOR (VECTOR::*)(), &VECTOR::Inverse);
+PIN(void (VECTOR::*)(), &VECTOR::Reverse);
+PIN(int (VECTOR::*)(const VECTOR&), &VECTOR::IsSameDirection);
+PIN(int (VECTOR::*)(const VECTOR&), &VECTOR::IsParallel);
+PIN(int (VECTOR::*)(const VECTOR&), &VECTOR::IsPerpendicular);
+PIN(double (VECTOR::*)(const VECTOR&), &VECTOR::AngleToVector);
+PIN(double (VECTOR::*)(), &VECTOR::AngleToXAxis);
+PIN(double (VECTOR::*)(), &VECTOR::AngleToYAxis);
+PIN(double (VECTOR::*)(), &VECTOR::AngleToZAxis);
 
-static_assert(Pinned(static_cast<void (VECTOR::*)()>(&VECTOR::Init)));
-static_assert(Pinned(static_cast<void (VECTOR::*)(double, double, double)>(&VECTOR::Set)));
-static_assert(Pinned(static_cast<void (VECTOR::*)(const double*)>(&VECTOR::Set)));
-static_assert(Pinned(static_cast<double* (VECTOR::*)()>(&VECTOR::operator double*)));
-static_assert(
-    Pinned(static_cast<const double* (VECTOR::*)() const>(&VECTOR::operator const double*)));
-static_assert(Pinned(static_cast<double& (VECTOR::*)(const int&)>(&VECTOR::operator[])));
-static_assert(Pinned(static_cast<double (VECTOR::*)()>(&VECTOR::Length)));
-static_assert(Pinned(static_cast<int (VECTOR::*)()>(&VECTOR::Unit)));
-static_assert(Pinned(static_cast<double (VECTOR::*)(const VECTOR&)>(&VECTOR::Iproduct)));
-static_assert(Pinned(static_cast<VECTOR (VECTOR::*)(const VECTOR&)>(&VECTOR::Xproduct)));
-static_assert(Pinned(static_cast<double (VECTOR::*)(VECTOR&, VECTOR&)>(&VECTOR::HybridProduct)));
-static_assert(Pinned(static_cast<VECTOR (VECTOR::*)()>(&VECTOR::Inverse)));
-static_assert(Pinned(static_cast<void (VECTOR::*)()>(&VECTOR::Reverse)));
-static_assert(Pinned(static_cast<int (VECTOR::*)(const VECTOR&)>(&VECTOR::IsSameDirection)));
-static_assert(Pinned(static_cast<int (VECTOR::*)(const VECTOR&)>(&VECTOR::IsParallel)));
-static_assert(Pinned(static_cast<int (VECTOR::*)(const VECTOR&)>(&VECTOR::IsPerpendicular)));
-static_assert(Pinned(static_cast<double (VECTOR::*)(const VECTOR&)>(&VECTOR::AngleToVector)));
-static_assert(Pinned(static_cast<double (VECTOR::*)()>(&VECTOR::AngleToXAxis)));
-static_assert(Pinned(static_cast<double (VECTOR::*)()>(&VECTOR::AngleToYAxis)));
-static_assert(Pinned(static_cast<double (VECTOR::*)()>(&VECTOR::AngleToZAxis)));
+PIN(void (XYZW::*)(), &XYZW::Init);
+PIN(void (XYZW::*)(double, double, double, double), &XYZW::Set);
+PIN(void (XYZW::*)(const double*), &XYZW::Set);
+PIN(void (XYZW::*)(XYZ, double), &XYZW::Set);
+PIN(double* (XYZW::*)(), &XYZW::operator double*);
+PIN(const double* (XYZW::*)() const, &XYZW::operator const double*);
+PIN(double& (XYZW::*)(const int&), &XYZW::operator[]);
+PIN(int (XYZW::*)(const XYZW&), &XYZW::IsSame);
 
-static_assert(Pinned(static_cast<void (XYZW::*)()>(&XYZW::Init)));
-static_assert(Pinned(static_cast<void (XYZW::*)(double, double, double, double)>(&XYZW::Set)));
-static_assert(Pinned(static_cast<void (XYZW::*)(const double*)>(&XYZW::Set)));
-static_assert(Pinned(static_cast<void (XYZW::*)(XYZ, double)>(&XYZW::Set)));
-static_assert(Pinned(static_cast<double* (XYZW::*)()>(&XYZW::operator double*)));
-static_assert(Pinned(static_cast<const double* (XYZW::*)() const>(&XYZW::operator const double*)));
-static_assert(Pinned(static_cast<double& (XYZW::*)(const int&)>(&XYZW::operator[])));
-static_assert(Pinned(static_cast<int (XYZW::*)(const XYZW&)>(&XYZW::IsSame)));
-
-static_assert(Pinned(static_cast<XY (*)(const XY&, const XY&)>(&operator+)));
-static_assert(Pinned(static_cast<XY (*)(const XY&, const XY&)>(&operator-)));
-static_assert(Pinned(static_cast<XY (*)(const double&, const XY&)>(&operator*)));
-static_assert(Pinned(static_cast<XY (*)(const XY&, const double&)>(&operator*)));
-static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const XYZ&)>(&operator+)));
-static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const VECTOR&)>(&operator+)));
-static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const XYZ&)>(&operator-)));
-static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const VECTOR&)>(&operator-)));
-static_assert(Pinned(static_cast<XYZ (*)(const double&, const XYZ&)>(&operator*)));
-static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const double&)>(&operator*)));
-static_assert(Pinned(static_cast<VECTOR (*)(const VECTOR&, const VECTOR&)>(&operator+)));
-static_assert(Pinned(static_cast<VECTOR (*)(const VECTOR&, const VECTOR&)>(&operator-)));
-static_assert(Pinned(static_cast<VECTOR (*)(const double&, const VECTOR&)>(&operator*)));
-static_assert(Pinned(static_cast<VECTOR (*)(const VECTOR&, const double&)>(&operator*)));
-static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const double[4][4])>(&operator*)));
-static_assert(Pinned(static_cast<XYZ (*)(const double[4][4], const XYZ&)>(&operator*)));
-static_assert(Pinned(static_cast<VECTOR (*)(const VECTOR&, const double[4][4])>(&operator*)));
-static_assert(Pinned(static_cast<VECTOR (*)(const double[4][4], const VECTOR&)>(&operator*)));
+PIN(XY (*)(const XY&, const XY&), &operator+);
+PIN(XY (*)(const XY&, const XY&), &operator-);
+PIN(XY (*)(const double&, const XY&), &operator*);
+PIN(XY (*)(const XY&, const double&), &operator*);
+PIN(XYZ (*)(const XYZ&, const XYZ&), &operator+);
+PIN(XYZ (*)(const XYZ&, const VECTOR&), &operator+);
+PIN(XYZ (*)(const XYZ&, const XYZ&), &operator-);
+PIN(XYZ (*)(const XYZ&, const VECTOR&), &operator-);
+PIN(XYZ (*)(const double&, const XYZ&), &operator*);
+PIN(XYZ (*)(const XYZ&, const double&), &operator*);
+PIN(VECTOR (*)(const VECTOR&, const VECTOR&), &operator+);
+PIN(VECTOR (*)(const VECTOR&, const VECTOR&), &operator-);
+PIN(VECTOR (*)(const double&, const VECTOR&), &operator*);
+PIN(VECTOR (*)(const VECTOR&, const double&), &operator*);
+PIN(XYZ (*)(const XYZ&, const double[4][4]), &operator*);
+PIN(XYZ (*)(const double[4][4], const XYZ&), &operator*);
+PIN(VECTOR (*)(const VECTOR&, const double[4][4]), &operator*);
+PIN(VECTOR (*)(const double[4][4], const VECTOR&), &operator*);
 
 // ---------------------------------------------------------------------------
 // Indexing: no index is rejected; out of range gives x, except z for VECTOR.

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "interface/pins.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -95,52 +97,41 @@ static_assert(
 // The exported members to the letter: each cast compiles only when the member
 // or function exists with exactly this signature. Every member is non-const,
 // the product takes non-const references and Mirror an unsigned int.
-template <class Pointer>
-constexpr bool Pinned(Pointer p) {
-    return p != nullptr;
-}
-
 using Turn = TRANSF (TRANSF::*)(const double&);
-static_assert(Pinned(static_cast<void (TRANSF::*)()>(&TRANSF::Init)));
-static_assert(Pinned(static_cast<void (TRANSF::*)()>(&TRANSF::Unit)));
-static_assert(
-    Pinned(static_cast<void (TRANSF::*)(const XYZ&, const VECTOR&, const VECTOR&)>(&TRANSF::Set)));
-static_assert(
-    Pinned(static_cast<double& (TRANSF::*)(const int&, const int&)>(&TRANSF::operator())));
-static_assert(Pinned(static_cast<Vector4D (TRANSF::*)(const int&)>(&TRANSF::operator[])));
-static_assert(Pinned(static_cast<XYZ (TRANSF::*)()>(&TRANSF::GetOrigin)));
-static_assert(Pinned(static_cast<VECTOR (TRANSF::*)()>(&TRANSF::GetXAxis)));
-static_assert(Pinned(static_cast<VECTOR (TRANSF::*)()>(&TRANSF::GetYAxis)));
-static_assert(Pinned(static_cast<VECTOR (TRANSF::*)()>(&TRANSF::GetZAxis)));
-static_assert(Pinned(static_cast<VECTOR (TRANSF::*)()>(&TRANSF::GetPAxis)));
-static_assert(Pinned(static_cast<TRANSF (TRANSF::*)(const XYZ&)>(&TRANSF::Move)));
-static_assert(Pinned(static_cast<TRANSF (TRANSF::*)(const XYZ&)>(&TRANSF::AutoMove)));
-static_assert(Pinned(static_cast<Turn>(&TRANSF::RotateAroundXAxis)));
-static_assert(Pinned(static_cast<Turn>(&TRANSF::RotateAroundYAxis)));
-static_assert(Pinned(static_cast<Turn>(&TRANSF::RotateAroundZAxis)));
-static_assert(Pinned(static_cast<Turn>(&TRANSF::AutoRotateAroundXAxis)));
-static_assert(Pinned(static_cast<Turn>(&TRANSF::AutoRotateAroundYAxis)));
-static_assert(Pinned(static_cast<Turn>(&TRANSF::AutoRotateAroundZAxis)));
-static_assert(Pinned(
-    static_cast<TRANSF (TRANSF::*)(const double&, const double&, const double&)>(&TRANSF::Rotate)));
-static_assert(Pinned(static_cast<TRANSF (TRANSF::*)(const double&, const double&, const double&)>(
-    &TRANSF::AutoRotate)));
-static_assert(Pinned(
-    static_cast<TRANSF (TRANSF::*)(const MATHLINE&, const double&)>(&TRANSF::RotateAroundLine)));
-static_assert(Pinned(static_cast<TRANSF (TRANSF::*)(unsigned int)>(&TRANSF::Mirror)));
-static_assert(Pinned(static_cast<TRANSF (TRANSF::*)()>(&TRANSF::MirrorRelativeToXOYPlane)));
-static_assert(Pinned(static_cast<TRANSF (TRANSF::*)()>(&TRANSF::MirrorRelativeToYOZPlane)));
-static_assert(Pinned(static_cast<TRANSF (TRANSF::*)()>(&TRANSF::MirrorRelativeToZOXPlane)));
-static_assert(
-    Pinned(static_cast<TRANSF (TRANSF::*)(const PLANE&)>(&TRANSF::MirrorRelativeToPlane)));
-static_assert(Pinned(static_cast<TRANSF (TRANSF::*)()>(&TRANSF::Inverse)));
-static_assert(Pinned(static_cast<TRANSF (TRANSF::*)(TRANSF&)>(&TRANSF::operator*=)));
-static_assert(Pinned(static_cast<double& (Vector4D::*)(const int&)>(&Vector4D::operator[])));
-static_assert(Pinned(static_cast<TRANSF (*)(TRANSF&, TRANSF&)>(&operator*)));
-static_assert(Pinned(static_cast<XYZ (*)(const XYZ&, const TRANSF&)>(&operator*)));
-static_assert(Pinned(static_cast<XYZ (*)(const TRANSF&, const XYZ&)>(&operator*)));
-static_assert(Pinned(static_cast<VECTOR (*)(const VECTOR&, const TRANSF&)>(&operator*)));
-static_assert(Pinned(static_cast<VECTOR (*)(const TRANSF&, const VECTOR&)>(&operator*)));
+PIN(void (TRANSF::*)(), &TRANSF::Init);
+PIN(void (TRANSF::*)(), &TRANSF::Unit);
+PIN(void (TRANSF::*)(const XYZ&, const VECTOR&, const VECTOR&), &TRANSF::Set);
+PIN(double& (TRANSF::*)(const int&, const int&), &TRANSF::operator());
+PIN(Vector4D (TRANSF::*)(const int&), &TRANSF::operator[]);
+PIN(XYZ (TRANSF::*)(), &TRANSF::GetOrigin);
+PIN(VECTOR (TRANSF::*)(), &TRANSF::GetXAxis);
+PIN(VECTOR (TRANSF::*)(), &TRANSF::GetYAxis);
+PIN(VECTOR (TRANSF::*)(), &TRANSF::GetZAxis);
+PIN(VECTOR (TRANSF::*)(), &TRANSF::GetPAxis);
+PIN(TRANSF (TRANSF::*)(const XYZ&), &TRANSF::Move);
+PIN(TRANSF (TRANSF::*)(const XYZ&), &TRANSF::AutoMove);
+PIN(Turn, &TRANSF::RotateAroundXAxis);
+PIN(Turn, &TRANSF::RotateAroundYAxis);
+PIN(Turn, &TRANSF::RotateAroundZAxis);
+PIN(Turn, &TRANSF::AutoRotateAroundXAxis);
+PIN(Turn, &TRANSF::AutoRotateAroundYAxis);
+PIN(Turn, &TRANSF::AutoRotateAroundZAxis);
+PIN(TRANSF (TRANSF::*)(const double&, const double&, const double&), &TRANSF::Rotate);
+PIN(TRANSF (TRANSF::*)(const double&, const double&, const double&), &TRANSF::AutoRotate);
+PIN(TRANSF (TRANSF::*)(const MATHLINE&, const double&), &TRANSF::RotateAroundLine);
+PIN(TRANSF (TRANSF::*)(unsigned int), &TRANSF::Mirror);
+PIN(TRANSF (TRANSF::*)(), &TRANSF::MirrorRelativeToXOYPlane);
+PIN(TRANSF (TRANSF::*)(), &TRANSF::MirrorRelativeToYOZPlane);
+PIN(TRANSF (TRANSF::*)(), &TRANSF::MirrorRelativeToZOXPlane);
+PIN(TRANSF (TRANSF::*)(const PLANE&), &TRANSF::MirrorRelativeToPlane);
+PIN(TRANSF (TRANSF::*)(), &TRANSF::Inverse);
+PIN(TRANSF (TRANSF::*)(TRANSF&), &TRANSF::operator*=);
+PIN(double& (Vector4D::*)(const int&), &Vector4D::operator[]);
+PIN(TRANSF (*)(TRANSF&, TRANSF&), &operator*);
+PIN(XYZ (*)(const XYZ&, const TRANSF&), &operator*);
+PIN(XYZ (*)(const TRANSF&, const XYZ&), &operator*);
+PIN(VECTOR (*)(const VECTOR&, const TRANSF&), &operator*);
+PIN(VECTOR (*)(const TRANSF&, const VECTOR&), &operator*);
 static_assert(std::is_constructible<TRANSF, double (&)[4][4]>::value &&
                   !std::is_constructible<TRANSF, const double (&)[4][4]>::value,
               "TRANSF(double m[4][4]) takes a non-const array");
