@@ -36,7 +36,8 @@ KORVEL_API int GaussEliminationSolver(int n, double* a, int m, double* b);
 /// the first in row-by-row order among equals (strict comparison, starting
 /// from a(k,k), so a NaN there stays the pivot). The system is singular (0) when that magnitude d,
 /// or that of the last pivot, has d + 1.0 == 1.0 in double arithmetic (d <= 2^-53, about 1.1e-16;
-/// absolute). n < 1: returns 0 and touches neither array. Allocates n ints for the call, released
-/// on every return; when that storage cannot be obtained, raises CMemoryException (thrown by
-/// pointer) before either array is read.
+/// absolute). n < 1: returns 0 and touches neither array. Keeps the pivot column of each step on
+/// the stack for n <= 256 and allocates nothing; for larger n it allocates n ints for the call,
+/// released on every return, and when that storage cannot be obtained raises CMemoryException
+/// (thrown by pointer) before either array is read.
 KORVEL_API int LinrGaus(double* a, double* b, int n);
