@@ -20,6 +20,7 @@
 #include <korvel/vec4d.h>
 
 #include "case_name.h"
+#include "frame/math_functions.h"
 #include "matrix/mtx4d_asserts.h"
 #include "matrix/reference3d.h"
 
@@ -387,7 +388,8 @@ TEST(QuatProperty, RandomRotations_QuaternionBitForBitOnEveryBranch) {
         double got_angle = kNaN;
         rot.GetAxis(&got_axis, &got_angle);
         const double w = want.w < -1 ? -1 : (want.w > 1 ? 1 : want.w);
-        EXPECT_EQ(Bits(2 * std::acos(w)), Bits(got_angle)) << got_angle << " branch " << branch;
+        EXPECT_EQ(Bits(2 * korvel::math::Acos(w)), Bits(got_angle))
+            << got_angle << " branch " << branch;
         const ixVec3d part(want.x, want.y, want.z);
         ASSERT_GE(Len(part), 1e-6) << "the vector part is normalised";
         const ixVec3d unit = Unit(part);

@@ -13,6 +13,7 @@
 #include <korvel/vec3d.h>
 
 #include "case_name.h"
+#include "frame/math_functions.h"
 #include "matrix/mtx4d_asserts.h"
 #include "matrix/reference3d.h"
 
@@ -1119,7 +1120,7 @@ TEST_F(Mtx4dProperty, Rotation_MatrixBitForBitAgainstStatedFormula) {
 
         const double inv_len = 1.0 / std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
         const double x = axis.x * inv_len, y = axis.y * inv_len, z = axis.z * inv_len;
-        const double s = std::sin(angle), c = std::cos(angle), t = 1.0 - c;
+        const double s = korvel::math::Sin(angle), c = korvel::math::Cos(angle), t = 1.0 - c;
         double r[3][3];
         r[0][0] = t * x * x + c;
         r[0][1] = t * x * y + s * z;
@@ -1242,7 +1243,7 @@ TEST_F(Mtx4dProperty, SetScaling_BlockTimesOneRatioBitForBit) {
         const double* b = before.data();
         const double det3 = b[0] * b[5] * b[10] + b[1] * b[6] * b[8] + b[2] * b[4] * b[9] -
                             b[0] * b[6] * b[9] - b[1] * b[4] * b[10] - b[2] * b[5] * b[8];
-        const double g = std::pow(std::fabs(det3), 0.3333333333333333);
+        const double g = korvel::math::Pow(std::fabs(det3), 0.3333333333333333);
         const double f = s / g;
         Elems want = before;
         for (int r = 0; r < 3; ++r) {

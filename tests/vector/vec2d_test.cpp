@@ -11,6 +11,7 @@
 #include <korvel/vec3d.h>
 
 #include "case_name.h"
+#include "frame/math_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -380,7 +381,7 @@ TEST(Vec2d, AngleAndCosine_RandomVectorsDivideDotByOneProductOfLengths) {
         const ixVec2d u(ux, uy);
         const ixVec2d v(vx, vy);
         EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
-        EXPECT_EQ(Bits(std::acos(clamped)), Bits(u.AngleBetween(v)));
+        EXPECT_EQ(Bits(korvel::math::Acos(clamped)), Bits(u.AngleBetween(v)));
     }
     ASSERT_GT(differs_from_two_divisions, 0);
 }

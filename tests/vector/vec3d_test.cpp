@@ -10,6 +10,7 @@
 #include <korvel/vec3d.h>
 
 #include "case_name.h"
+#include "frame/math_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -549,7 +550,7 @@ TEST(Vec3dProperty, RandomVectors_CosineIsDotOverOneProductOfLengths) {
         const ixVec3d u(ux, uy, uz);
         const ixVec3d v(vx, vy, vz);
         EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
-        EXPECT_EQ(Bits(std::acos(clamped)), Bits(u.AngleBetween(v)));
+        EXPECT_EQ(Bits(korvel::math::Acos(clamped)), Bits(u.AngleBetween(v)));
     }
     ASSERT_GT(differs_from_two_divisions, 0);
 }

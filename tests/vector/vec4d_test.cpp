@@ -10,6 +10,7 @@
 #include <korvel/vec4d.h>
 
 #include "case_name.h"
+#include "frame/math_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -664,7 +665,7 @@ TEST(Vec4dProperty, RandomVectors_QuotientsAreOneDivisionByTheLengthProduct) {
         const double c = RefDot(u, v) / (RefLength(v) * RefLength(u));
         const double clamped = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
         EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
-        EXPECT_EQ(Bits(std::acos(clamped)), Bits(u.AngleBetween(v)));
+        EXPECT_EQ(Bits(korvel::math::Acos(clamped)), Bits(u.AngleBetween(v)));
 
         // IsColinear: c = (u . v) / (|u| |v|), the same number. For |c| >=
         // 0.5 the deviation d = |1 - c| (or |-1 - c|) is computed exactly
