@@ -28,6 +28,14 @@
 /// before back substitution. The 1e-5 threshold is absolute; it does not
 /// scale with the coefficients. n <= 0 or m <= 0: nothing to solve, returns 1
 /// and touches neither array. Allocates nothing.
+///
+/// Accuracy: a pivot above 1e-5 is kept however small it is beside the rest
+/// of its column, and the rounding errors of its row are then multiplied by
+/// that ratio, even in a well-conditioned system: [[2e-5, 1e4], [1e4, 1]]·x =
+/// (1e4 + 2e-5, 1e4 + 1), whose solution is (1, 1), comes back with x0 =
+/// 0.99999997 (the rounding of 1e4 + 2e-5, divided by 2e-5). Use LinrGaus,
+/// which pivots on the largest element, for systems whose coefficients
+/// differ widely in magnitude.
 KORVEL_API int GaussEliminationSolver(int n, double* a, int m, double* b);
 
 /// Solves a*x = b for one right-hand side of n values; on 1, b holds x,

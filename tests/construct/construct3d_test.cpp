@@ -520,6 +520,40 @@ TEST(SpatialLnLnMinDist, ParallelWithinCosineToleranceTakesTheFootOfTheFirstPoin
     EXPECT_TRUE(Near(q2, ixCoord3d(0, 0, 4), 1e-9));
 }
 
+// The parallel band is a fixed angle (cos > 1 - 1e-6, about 1.41e-3 rad),
+// however far the lines run. Both lines of each pair pass through the
+// origin, so the true distance is 0; within the band the distance of p1 from
+// the second line is reported instead, which grows with p1's distance from
+// the crossing. There q2 is the foot (1000, 0, 0) of p1 on the x axis and
+// q1 the foot of q2 on the first line, 1000 / (1 + slope^2) * (1, slope, 0).
+TEST(SpatialLnLnMinDist, ParallelBandIsAFixedAngle_CrossingLinesInsideItGiveTheDistanceOfP1) {
+    struct BandCase {
+        double slope; // the first line runs along (1, slope, 0)
+        double dist;  // 1000 * slope inside the band, 0 outside it
+        ixCoord3d q1, q2;
+        double tol;
+    };
+    const BandCase cases[] = {
+        {1e-3, 1.0, {999.999000001, 0.999999000001, 0}, {1000, 0, 0}, 1e-9},
+        {1.4e-3, 1.4, {999.998040003842, 1.399997256005, 0}, {1000, 0, 0}, 1e-9},
+        {1.5e-3, 0.0, {0, 0, 0}, {0, 0, 0}, 1e-9},
+        {2e-3, 0.0, {0, 0, 0}, {0, 0, 0}, 1e-9},
+    };
+    const ixCoord3d origin(0, 0, 0);
+    const ixVec3d x_axis(1, 0, 0);
+    for (const BandCase& c : cases) {
+        SCOPED_TRACE("slope " + std::to_string(c.slope));
+        const ixCoord3d p1(1000, 1000 * c.slope, 0);
+        const ixVec3d d1(1, c.slope, 0);
+        double dist = kSentinel;
+        ixCoord3d q1 = kSentinelPoint, q2 = kSentinelPoint;
+        ASSERT_EQ(1, LnLnMinDist(p1, d1, origin, x_axis, &dist, &q1, &q2));
+        EXPECT_NEAR(c.dist, dist, 1e-12);
+        EXPECT_TRUE(Near(q1, c.q1, c.tol));
+        EXPECT_TRUE(Near(q2, c.q2, c.tol));
+    }
+}
+
 TEST(SpatialLnLnMinDistProperty, RandomSkewLines_SegmentIsCommonPerpendicularOfLengthDist) {
     const std::uint32_t seed = 0x3d6d696eu;
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -771,6 +805,66 @@ TEST(SpatialCircle3Pts, NormalJustAboveThresholdIsSolved) {
     // The right angle is at b: the centre is the midpoint of a-c.
     EXPECT_TRUE(Near(centre, ixCoord3d(0.25, y / 2, 0), 1e-9));
     EXPECT_NEAR(std::sqrt(0.25 * 0.25 + y * y / 4), radius, 1e-9);
+}
+
+// Three points evenly spaced on a circle of radius rho give |(b - a) x (c -
+// b)|^2 = 6.75 rho^4, so the absolute bound 1e-12 refuses every such circle
+// below rho = (1e-12 / 6.75)^(1/4) = 6.204e-4, whatever its shape.
+TEST(SpatialCircle3Pts, AbsoluteBoundRefusesEveryCircleBelowAbout6e4InRadius) {
+    const struct {
+        double radius;
+        int result;
+    } cases[] = {{1.0, 1}, {6.5e-4, 1}, {6.21e-4, 1}, {6.2e-4, 0}, {5e-4, 0}, {1e-6, 0}};
+    const double half_root3 = std::sqrt(3.0) / 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("radius " + std::to_string(c.radius));
+        const double r = c.radius;
+        const ixCoord3d a(r, 0, 5), b(-r / 2, r * half_root3, 5), cc(-r / 2, -r * half_root3, 5);
+        ixCoord3d centre = kSentinelPoint;
+        double radius = kSentinel;
+        ASSERT_EQ(c.result, Circle3Pts(a, b, cc, &centre, &radius));
+        if (c.result == 1) {
+            EXPECT_TRUE(Near(centre, ixCoord3d(0, 0, 5), 1e-15));
+            EXPECT_NEAR(r, radius, r * 1e-12);
+        } else {
+            EXPECT_TRUE(SameBits(centre, kSentinelPoint));
+            EXPECT_EQ(kSentinel, radius);
+        }
+    }
+}
+
+// The alignment maps x·row0 + y·row1 + z·row2 + row3 with the points' own
+// coordinates, so far from the origin the products round at the units in
+// the last place of the coordinates (6e-8 at 3e8), not of the circle. The
+// circle through o + (1, 0, 0), o + (0, 1, 0), o + (0, 0, 1) has centre
+// o + (1/3, 1/3, 1/3) and radius sqrt(2/3).
+TEST(SpatialCircle3Pts, FarFromTheOrigin_ErrorsScaleWithTheCoordinatesNotTheCircle) {
+    const struct {
+        double scale; // o = scale * (1, 2, 3)
+        double tol;   // absolute, on the centre and the radius
+    } cases[] = {{0, 1e-15}, {1e4, 1e-10}, {1e8, 2e-7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("o = " + std::to_string(c.scale) + " * (1, 2, 3)");
+        const ixCoord3d o(c.scale, 2 * c.scale, 3 * c.scale);
+        const ixCoord3d a(o.x + 1, o.y, o.z), b(o.x, o.y + 1, o.z), cc(o.x, o.y, o.z + 1);
+        ixCoord3d centre;
+        double radius = kSentinel;
+        ASSERT_EQ(1, Circle3Pts(a, b, cc, &centre, &radius));
+        const ixCoord3d want(o.x + 1 / 3.0, o.y + 1 / 3.0, o.z + 1 / 3.0);
+        EXPECT_TRUE(Near(centre, want, c.tol));
+        EXPECT_NEAR(std::sqrt(2 / 3.0), radius, c.tol);
+    }
+    // The loss is real: at 1e8 the centre is off by more than 1e-9, a
+    // relative error of 1e-9 on a circle of radius 0.82.
+    const ixCoord3d o(1e8, 2e8, 3e8);
+    ixCoord3d centre;
+    double radius = kSentinel;
+    ASSERT_EQ(1, Circle3Pts(ixCoord3d(o.x + 1, o.y, o.z), ixCoord3d(o.x, o.y + 1, o.z),
+                            ixCoord3d(o.x, o.y, o.z + 1), &centre, &radius));
+    const double off = std::fabs(centre.x - (o.x + 1 / 3.0)) +
+                       std::fabs(centre.y - (o.y + 1 / 3.0)) +
+                       std::fabs(centre.z - (o.z + 1 / 3.0));
+    EXPECT_GT(off, 1e-9);
 }
 
 TEST(SpatialCircle3Pts, CentreMayBeWrittenOverAnInput) {

@@ -470,6 +470,29 @@ TEST(PlanarLnCircIntersect, JustOutsideTheBandCutsTwice) {
     EXPECT_LT(pts[1].x, 0.0);
 }
 
+// The band is absolute: on a circle of radius 1e4 a line 0.5e-6 inside the
+// rim reports its foot alone, though it crosses the circle 0.1 on either side
+// of it; 2e-6 inside, past the band, both crossings (0.2 away) are found.
+TEST(PlanarLnCircIntersect, TouchingBandIsAbsolute_LargeCircleCutInsideItGivesTheFootAlone) {
+    ixCoord2d centre(0, 0);
+    ixVec2d d(1, 0);
+    Points2d pts;
+    const double r = 1e4;
+
+    ixCoord2d inside_band(0, r - 0.5e-6);
+    ASSERT_EQ(1, LnCircIntersect(inside_band, d, centre, r, pts));
+    ASSERT_EQ(1, pts.GetSize());
+    EXPECT_TRUE(PointIs(pts[0], 0, inside_band.y));
+    // sqrt(r^2 - h^2) = sqrt((r - h)(r + h)) = sqrt(0.5e-6 * 2e4) = 0.1.
+    EXPECT_NEAR(0.1, std::sqrt((r - inside_band.y) * (r + inside_band.y)), 1e-6);
+
+    ixCoord2d past_band(0, r - 2e-6);
+    ASSERT_EQ(1, LnCircIntersect(past_band, d, centre, r, pts));
+    ASSERT_EQ(2, pts.GetSize());
+    EXPECT_TRUE(PointNear(pts[0], 0.2, past_band.y, 1e-6));
+    EXPECT_TRUE(PointNear(pts[1], -0.2, past_band.y, 1e-6));
+}
+
 struct SecantBitsCase {
     const char* name;
     ixCoord2d p;
@@ -666,6 +689,28 @@ TEST(PlanarCircCircIntersect, TouchingCirclesFarFromOriginMeetOnTheCentreLine) {
     ASSERT_EQ(1, CircCircIntersect(ixCoord2d(10, 20), 5, ixCoord2d(13, 24), 10, pts));
     ASSERT_EQ(1, pts.GetSize());
     EXPECT_TRUE(PointIs(pts[0], 10 + -1.0 * 3, 20 + -1.0 * 4));
+}
+
+// A circle of radius 1000 inside one of radius 97907269082, their centres
+// one unit in the last place (2^-16) farther apart than internal tangency:
+// g = 2^-16 > 1e-6, so the two-crossing branch runs. The rounding of the
+// squares of k's numerator lifts k to 1 or above, the clamp makes the angle
+// 0, and the two crossings come back as one point, on the far side of c1.
+// With c1 at the origin and c2 at (D, 0) a crossing has x = (D^2 + r1^2 -
+// r2^2) / (2 D), so r1 + x = g (2 r2 + g) / (2 D) exactly, and the true half
+// chord sqrt((r1 - x)(r1 + x)) is about sqrt(2 r1 g r2 / D) = 0.1747: the
+// crossings lie 0.35 apart.
+TEST(PlanarCircCircIntersect, NearlyTangentHugeCircles_ClampMergesTheTwoCrossings) {
+    const double r1 = 1000, r2 = 97907269082;
+    const double dist = 97907268082 + 0x1p-16;
+    const double g = dist - (r2 - r1);
+    ASSERT_EQ(0x1p-16, g) << "precondition: exact offsets";
+    Points2d pts;
+    ASSERT_EQ(1, CircCircIntersect(ixCoord2d(0, 0), r1, ixCoord2d(dist, 0), r2, pts));
+    ASSERT_EQ(1, pts.GetSize());
+    EXPECT_TRUE(PointNear(pts[0], -r1, 0, 1e-6));
+    const double true_half_chord = std::sqrt(2 * r1 * g * r2 / dist);
+    EXPECT_NEAR(0.1747, true_half_chord, 1e-4);
 }
 
 TEST(PlanarCircCircIntersect, InsideLargerSecondAtGapOfExactlyTolKeepsTheSign) {
