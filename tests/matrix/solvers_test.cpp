@@ -14,6 +14,7 @@
 #include <korvel/solvers.h>
 
 #include "case_name.h"
+#include "under_valgrind.h"
 
 #include <gtest/gtest.h>
 
@@ -568,6 +569,9 @@ TEST(LinrGausDeathTest, FailedAllocationRaisesMemoryException) {
 #if defined(__linux__)
     if (kAddressSanitizer) {
         GTEST_SKIP() << "the address sanitizer aborts on a failed allocation instead of throwing";
+    }
+    if (korvel::testing::UnderValgrind()) {
+        GTEST_SKIP() << "valgrind cannot run within a capped address space";
     }
     EXPECT_EXIT(SolveBeyondAddressSpace(), ::testing::ExitedWithCode(0), "");
 #else
