@@ -3,6 +3,7 @@
 // largest difference from the C library reported, the special values, and
 // the powers of ten correctly rounded.
 #include "frame/math_functions.h"
+#include "under_valgrind.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,18 @@ struct Sweep {
 
 constexpr int kSamples = 20000;
 
+// Valgrind evaluates long double arithmetic in double precision, so the long
+// double reference is no reference there: only the distance from the C
+// library is checked.
+bool LongDoubleIsExact() {
+    if (korvel::testing::UnderValgrind()) {
+        std::printf(
+            "under valgrind: long double is double there, the 1-ulp bound is not checked\n");
+        return false;
+    }
+    return true;
+}
+
 // SLEEF's bound is 1.0 ulp; the long double reference adds at most 2^-11
 // ulp of its own.
 constexpr long double kUlpBound = 1.0L + 1.0L / 1024;
@@ -128,7 +141,9 @@ TEST(MathFunctions, UnarySweep_WithinOneUlpOfLongDoubleAndTwoOfTheCLibrary) {
             s.Add(x, c.ours(x), c.exact(x), c.libc(x));
         }
         s.Report(c.name);
-        EXPECT_LE(s.worst_ulps, kUlpBound) << "at " << s.worst_argument;
+        if (LongDoubleIsExact()) {
+            EXPECT_LE(s.worst_ulps, kUlpBound) << "at " << s.worst_argument;
+        }
         EXPECT_LE(s.worst_steps, kStepsFromCLibrary);
     }
 }
@@ -142,7 +157,9 @@ TEST(MathFunctions, Atan2Sweep_AllFourQuadrantsWithinOneUlp) {
         s.Add(y, Atan2(y, x), atan2l(y, x), std::atan2(y, x));
     }
     s.Report("atan2");
-    EXPECT_LE(s.worst_ulps, kUlpBound) << "at y = " << s.worst_argument;
+    if (LongDoubleIsExact()) {
+        EXPECT_LE(s.worst_ulps, kUlpBound) << "at y = " << s.worst_argument;
+    }
     EXPECT_LE(s.worst_steps, kStepsFromCLibrary);
 }
 
@@ -158,7 +175,9 @@ TEST(MathFunctions, PowSweep_WithinOneUlpIncludingTheCubeRootExponent) {
         s.Add(x, Pow(x, y), powl(x, y), std::pow(x, y));
     }
     s.Report("pow");
-    EXPECT_LE(s.worst_ulps, kUlpBound) << "at x = " << s.worst_argument;
+    if (LongDoubleIsExact()) {
+        EXPECT_LE(s.worst_ulps, kUlpBound) << "at x = " << s.worst_argument;
+    }
     EXPECT_LE(s.worst_steps, kStepsFromCLibrary);
 }
 
