@@ -14,6 +14,7 @@
 
 #include "case_name.h"
 #include "frame/math_functions.h"
+#include "matrix/half_turn_ties.h"
 #include "matrix/mtx4d_asserts.h"
 #include "matrix/reference3d.h"
 
@@ -333,40 +334,17 @@ TEST(Mtx4d, AlignmentConstructor_ZeroSourceDirectionGivesNaNZeroTargetGivesHalfT
     EXPECT_TRUE(Near(RefVector(to_zero, d), Scale(d, -1.0), 1e-13)) << "d is reversed";
 }
 
-struct HalfTurnTieCase {
-    const char* name;
-    ixVec3d d;
-    int tied; // 0: the unit direction's x is exactly 0.5; 1: its y is
-};
-
-void PrintTo(const HalfTurnTieCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-// |(1, 1, sqrt 2)| rounds to exactly 2, and the y case was searched for a
-// unit y of exactly 0.5 with x below 0.5.
-const HalfTurnTieCase kHalfTurnTieCases[] = {
-    {"UnitXExactlyHalf", {1, 1, std::sqrt(2.0)}, 0},
-    {"UnitYExactlyHalf", {0.3, 1, 1.7058722109231981}, 1},
-};
-
 class MtxAlignHalfTurnTie : public ::testing::TestWithParam<HalfTurnTieCase> {};
 
-// The perpendicular of the half turn is chosen by strict tests |a.x| > 0.5,
-// then |a.y| > 0.5: a component of exactly 0.5 falls through both to
-// (1, 0, -a.x/a.z). The matrix is that rotation by PI through p followed by
-// the move by q - p, element for element.
+// The matrix is the rotation by PI about the tied perpendicular through p
+// followed by the move by q - p, element for element.
 TEST_P(MtxAlignHalfTurnTie, AlignmentConstructor_ComponentOfExactlyHalfTakesTheLastPerpendicular) {
     const HalfTurnTieCase& c = GetParam();
-    const ixVec3d a = Unit(c.d);
-    ASSERT_EQ(0.5, c.tied == 0 ? a.x : a.y) << "precondition: the tie";
-    ASSERT_LE(std::fabs(a.x), 0.5);
-    ASSERT_LE(std::fabs(a.y), 0.5);
-
+    const ixVec3d axis = TiedHalfTurnAxis(c);
     const ixCoord3d p(1, -2, 0.5);
     const ixCoord3d q(4, 0, -3);
     const ixMtx4d m(p, c.d, q, Scale(c.d, -1.0));
-    ixMtx4d want(p, ixVec3d(1, 0, -a.x / a.z), korvel::Pi());
+    ixMtx4d want(p, axis, korvel::Pi());
     want *= ixMtx4d(ixVec3d(q.x - p.x, q.y - p.y, q.z - p.z));
     EXPECT_TRUE(MatIs(m, want));
 }

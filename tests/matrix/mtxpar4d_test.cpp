@@ -18,6 +18,7 @@
 #include <korvel/vec3d.h>
 
 #include "case_name.h"
+#include "matrix/half_turn_ties.h"
 #include "matrix/mtx4d_asserts.h"
 #include "matrix/reference3d.h"
 
@@ -801,41 +802,17 @@ TEST(MtxPar4d, AlignmentConstructor_DotProductRoundedAboveOneGivesAngleZero) {
     EXPECT_TRUE(MatIs(Assembled(t), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, -3, -2.5, 1}));
 }
 
-struct HalfTurnTieCase {
-    const char* name;
-    ixVec3d d;
-    int tied; // 0: the unit direction's x is exactly 0.5; 1: its y is
-};
-
-void PrintTo(const HalfTurnTieCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-// |(1, 1, sqrt 2)| rounds to exactly 2, and the y case was searched for a
-// unit y of exactly 0.5 with x below 0.5.
-const HalfTurnTieCase kHalfTurnTieCases[] = {
-    {"UnitXExactlyHalf", {1, 1, std::sqrt(2.0)}, 0},
-    {"UnitYExactlyHalf", {0.3, 1, 1.7058722109231981}, 1},
-};
-
 class MtxPar4dHalfTurnTie : public ::testing::TestWithParam<HalfTurnTieCase> {};
 
-// Opposite directions take the half turn about a perpendicular chosen by
-// strict tests |a.x| > 0.5, then |a.y| > 0.5: a component of exactly 0.5
-// falls through both to (1, 0, -a.x/a.z), stored normalised.
+// The tied perpendicular is stored normalised, with the angle PI.
 TEST_P(MtxPar4dHalfTurnTie, AlignmentConstructor_ComponentOfExactlyHalfTakesTheLastPerpendicular) {
     const HalfTurnTieCase& c = GetParam();
-    const ixVec3d a = Unit(c.d);
-    ASSERT_EQ(0.5, c.tied == 0 ? a.x : a.y) << "precondition: the tie";
-    ASSERT_LE(std::fabs(a.x), 0.5);
-    ASSERT_LE(std::fabs(a.y), 0.5);
-
+    const ixVec3d axis = Unit(TiedHalfTurnAxis(c));
     const ixCoord3d p(1, 2, 3);
     const ixCoord3d q(4, -1, 0.5);
     ixMtxPar4d t(p, c.d, q, Scale(c.d, -1.0));
     const Fields f = Read(t);
     EXPECT_EQ(3, f.rotType);
-    const ixVec3d axis = Unit(ixVec3d(1, 0, -a.x / a.z));
     EXPECT_TRUE(SameBits(ixVec3d(f.rot[0], f.rot[1], f.rot[2]), axis))
         << Show(ixVec3d(f.rot[0], f.rot[1], f.rot[2])) << " want " << Show(axis);
     EXPECT_EQ(Bits(kPi), Bits(f.rot[3])) << f.rot[3];
