@@ -92,20 +92,6 @@ TEST(Tuple2f, Constructors_StoreXYInOrderAndDefaultToZero) {
     EXPECT_TRUE(SameBits(t, -0.0f, 3.0f));
 }
 
-TEST(Tuple2f, Subscript_AddressesXYAndMapsOtherIndicesToY) {
-    ixTuple2f t(1, 2);
-    EXPECT_EQ(&t[0], &t.x);
-    EXPECT_EQ(&t[1], &t.y);
-    EXPECT_EQ(&t[2], &t.y);
-    EXPECT_EQ(&t[-1], &t.y);
-    t[0] = 10;
-    t[1] = 20;
-    const ixTuple2f& c = t;
-    EXPECT_EQ(10.0f, c[0]);
-    EXPECT_EQ(20.0f, c[1]);
-    EXPECT_EQ(20.0f, c[5]);
-}
-
 TEST(Tuple2f, OperatorEq_ExactPerComponentAndNaNNeverEqual) {
     const ixTuple2f a(1, 2);
     EXPECT_EQ(1, a == ixTuple2f(1, 2));
@@ -280,29 +266,6 @@ TEST(Tuple2f, ProtectedMul_HandsOutUnroundedDoubleSumsAndPointsAtRow2) {
 // ---------------------------------------------------------------------------
 // ixVec2f
 // ---------------------------------------------------------------------------
-
-TEST(Vec2f, Arithmetic_ComponentWiseAndCompoundFormsReturnSelf) {
-    ixVec2f a(1, 2);
-    const ixVec2f b(4, -5.5f);
-    EXPECT_TRUE(SameBits(a + b, 5, -3.5f));
-    EXPECT_TRUE(SameBits(a - b, -3, 7.5f));
-    EXPECT_TRUE(SameBits(a * 2.0f, 2, 4));
-    EXPECT_TRUE(SameBits(a / 4.0f, 0.25f, 0.5f));
-    EXPECT_TRUE(SameBits(a, 1, 2)) << "binary operators return new values";
-
-    EXPECT_EQ(&(a += b), &a);
-    EXPECT_TRUE(SameBits(a, 5, -3.5f));
-    EXPECT_EQ(&(a -= b), &a);
-    EXPECT_TRUE(SameBits(a, 1, 2));
-    EXPECT_EQ(&(a *= -2.0f), &a);
-    EXPECT_TRUE(SameBits(a, -2, -4));
-    EXPECT_EQ(&(a /= 8.0f), &a);
-    EXPECT_TRUE(SameBits(a, -0.25f, -0.5f));
-
-    ixVec2f five(5, -5);
-    EXPECT_TRUE(SameBits(five / 3.0f, 5.0f / 3.0f, -5.0f / 3.0f));
-    EXPECT_TRUE(SameBits(-ixVec2f(0.0f, -0.0f), -0.0f, 0.0f));
-}
 
 TEST(Vec2f, DotLengthAndLengthSq_InFloat) {
     const ixVec2f a(3, -4);

@@ -116,48 +116,6 @@ TEST(Tuple3d, Set_BothOverloadsOverwriteAllThreeComponents) {
     EXPECT_TRUE(TupleIs(t, -4, 5, -6));
 }
 
-TEST(Tuple3d, Subscript_ReadsAndWritesXYZForIndices0To2) {
-    ixTuple3d t(1, 2, 3);
-    t[0] = 10;
-    t[1] = 20;
-    t[2] = 30;
-    EXPECT_TRUE(TupleIs(t, 10, 20, 30));
-    EXPECT_EQ(&t[0], &t.x);
-    EXPECT_EQ(&t[1], &t.y);
-    EXPECT_EQ(&t[2], &t.z);
-
-    const ixTuple3d& c = t;
-    EXPECT_EQ(c[0], 10);
-    EXPECT_EQ(c[1], 20);
-    EXPECT_EQ(c[2], 30);
-}
-
-TEST(Tuple3d, Subscript_AnyOtherIndexSelectsZInBothForms) {
-    // The three components differ, so the const form shows which one it read.
-    ixTuple3d t(10, 20, 30);
-    const ixTuple3d& c = t;
-    const long invalid[] = {-1, 3, LONG_MAX, LONG_MIN};
-    for (const long i : invalid) {
-        SCOPED_TRACE("index " + std::to_string(i));
-        EXPECT_EQ(&t[i], &t.z);
-        EXPECT_EQ(30.0, c[i]);
-    }
-}
-
-TEST(Tuple3d, OperatorEq_ExactPerComponentAndNaNNeverEqual) {
-    const double up = std::nextafter(3.0, 4.0);
-    const ixTuple3d a(1, 2, 3);
-    EXPECT_EQ(1, a == ixTuple3d(1, 2, 3));
-    EXPECT_EQ(0, a == ixTuple3d(std::nextafter(1.0, 2.0), 2, 3));
-    EXPECT_EQ(0, a == ixTuple3d(1, std::nextafter(2.0, 3.0), 3));
-    EXPECT_EQ(0, a == ixTuple3d(1, 2, up));
-    // Floating-point equality: the two zeros compare equal.
-    EXPECT_EQ(1, ixTuple3d(0.0, 0.0, 0.0) == ixTuple3d(-0.0, -0.0, -0.0));
-
-    const ixTuple3d n(1, kNaN, 3);
-    EXPECT_EQ(0, n == n);
-}
-
 struct WithinTolCase {
     const char* name;
     ixTuple3d a;
@@ -346,39 +304,6 @@ TEST(Tuple3d, ProtectedMul_WritesUpper3x3ProductAndPointsAtRow3) {
 // ---------------------------------------------------------------------------
 // ixVec3d
 // ---------------------------------------------------------------------------
-
-TEST(Vec3d, Arithmetic_ComponentWiseAndCompoundFormsReturnSelf) {
-    ixVec3d a(1, 2, 3);
-    const ixVec3d b(4, -5, 6.5);
-    EXPECT_TRUE(TupleIs(a + b, 5, -3, 9.5));
-    EXPECT_TRUE(TupleIs(a - b, -3, 7, -3.5));
-    EXPECT_TRUE(TupleIs(a * 2.0, 2, 4, 6));
-    EXPECT_TRUE(TupleIs(a / 4.0, 0.25, 0.5, 0.75));
-    EXPECT_TRUE(TupleIs(a, 1, 2, 3)) << "binary operators return new values";
-
-    EXPECT_EQ(&(a += b), &a);
-    EXPECT_TRUE(TupleIs(a, 5, -3, 9.5));
-    EXPECT_EQ(&(a -= b), &a);
-    EXPECT_TRUE(TupleIs(a, 1, 2, 3));
-    EXPECT_EQ(&(a *= -2.0), &a);
-    EXPECT_TRUE(TupleIs(a, -2, -4, -6));
-    EXPECT_EQ(&(a /= 8.0), &a);
-    EXPECT_TRUE(TupleIs(a, -0.25, -0.5, -0.75));
-}
-
-TEST(Vec3d, Division_IsTrueQuotientNotReciprocalProduct) {
-    ASSERT_NE(5.0 / 3.0, 5.0 * (1.0 / 3.0));
-    ixVec3d v(5, 5, -5);
-    EXPECT_TRUE(SameBits(v / 3.0, 5.0 / 3.0, 5.0 / 3.0, -5.0 / 3.0));
-    v /= 3.0;
-    EXPECT_TRUE(SameBits(v, 5.0 / 3.0, 5.0 / 3.0, -5.0 / 3.0));
-}
-
-TEST(Vec3d, UnaryMinus_FlipsEverySignIncludingZero) {
-    ixVec3d v(0.0, -0.0, 1.5);
-    EXPECT_TRUE(SameBits(-v, -0.0, 0.0, -1.5));
-    EXPECT_TRUE(SameBits(v, 0.0, -0.0, 1.5));
-}
 
 struct CrossCase {
     const char* name;

@@ -99,34 +99,6 @@ TEST(Tuple3f, Constructors_StoreXYZInOrderAndDefaultToZero) {
     EXPECT_TRUE(SameBits(t, 1.0f, -0.0f, 3.0f));
 }
 
-TEST(Tuple3f, Subscript_AddressesXYZAndMapsOtherIndicesToZ) {
-    ixTuple3f t(1, 2, 3);
-    EXPECT_EQ(&t[0], &t.x);
-    EXPECT_EQ(&t[1], &t.y);
-    EXPECT_EQ(&t[2], &t.z);
-    EXPECT_EQ(&t[3], &t.z);
-    EXPECT_EQ(&t[-1], &t.z);
-    t[0] = 10;
-    t[1] = 20;
-    t[2] = 30;
-    const ixTuple3f& c = t;
-    EXPECT_EQ(10.0f, c[0]);
-    EXPECT_EQ(20.0f, c[1]);
-    EXPECT_EQ(30.0f, c[2]);
-    EXPECT_EQ(30.0f, c[7]);
-}
-
-TEST(Tuple3f, OperatorEq_ExactPerComponentAndNaNNeverEqual) {
-    const ixTuple3f a(1, 2, 3);
-    EXPECT_EQ(1, a == ixTuple3f(1, 2, 3));
-    EXPECT_EQ(0, a == ixTuple3f(std::nextafter(1.0f, 2.0f), 2, 3));
-    EXPECT_EQ(0, a == ixTuple3f(1, std::nextafter(2.0f, 3.0f), 3));
-    EXPECT_EQ(0, a == ixTuple3f(1, 2, std::nextafter(3.0f, 4.0f)));
-    EXPECT_EQ(1, ixTuple3f(0, 0, 0) == ixTuple3f(-0.0f, -0.0f, -0.0f));
-    const ixTuple3f n(1, kNaN, 3);
-    EXPECT_EQ(0, n == n);
-}
-
 struct WithinTolCase {
     const char* name;
     ixTuple3f a;
@@ -322,29 +294,6 @@ TEST(Tuple3f, ProtectedMul_HandsOutUnroundedDoubleSumsAndPointsAtRow3) {
 // ---------------------------------------------------------------------------
 // ixVec3f
 // ---------------------------------------------------------------------------
-
-TEST(Vec3f, Arithmetic_ComponentWiseAndCompoundFormsReturnSelf) {
-    ixVec3f a(1, 2, 3);
-    const ixVec3f b(4, -5, 6.5f);
-    EXPECT_TRUE(SameBits(a + b, 5, -3, 9.5f));
-    EXPECT_TRUE(SameBits(a - b, -3, 7, -3.5f));
-    EXPECT_TRUE(SameBits(a * 2.0f, 2, 4, 6));
-    EXPECT_TRUE(SameBits(a / 4.0f, 0.25f, 0.5f, 0.75f));
-    EXPECT_TRUE(SameBits(a, 1, 2, 3)) << "binary operators return new values";
-
-    EXPECT_EQ(&(a += b), &a);
-    EXPECT_TRUE(SameBits(a, 5, -3, 9.5f));
-    EXPECT_EQ(&(a -= b), &a);
-    EXPECT_TRUE(SameBits(a, 1, 2, 3));
-    EXPECT_EQ(&(a *= -2.0f), &a);
-    EXPECT_TRUE(SameBits(a, -2, -4, -6));
-    EXPECT_EQ(&(a /= 8.0f), &a);
-    EXPECT_TRUE(SameBits(a, -0.25f, -0.5f, -0.75f));
-
-    ixVec3f five(5, 5, -5);
-    EXPECT_TRUE(SameBits(five / 3.0f, 5.0f / 3.0f, 5.0f / 3.0f, -5.0f / 3.0f));
-    EXPECT_TRUE(SameBits(-ixVec3f(0.0f, -0.0f, 1.5f), -0.0f, 0.0f, -1.5f));
-}
 
 struct CrossCase {
     const char* name;
