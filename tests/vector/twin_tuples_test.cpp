@@ -6,6 +6,7 @@
 // correctly rounded value, and results are compared bit for bit (-0 is told
 // from +0). What differs between the precisions is tested in the files of
 // each type.
+#include <korvel/mtx4d.h>
 #include <korvel/vec2d.h>
 #include <korvel/vec2f.h>
 #include <korvel/vec3d.h>
@@ -33,6 +34,7 @@ struct Family<double> {
     using Vec2 = ixVec2d;
     using Tuple3 = ixTuple3d;
     using Vec3 = ixVec3d;
+    using Coord3 = ixCoord3d;
 };
 
 template <>
@@ -41,7 +43,18 @@ struct Family<float> {
     using Vec2 = ixVec2f;
     using Tuple3 = ixTuple3f;
     using Vec3 = ixVec3f;
+    using Coord3 = ixCoord3f;
 };
+
+template <class Real>
+constexpr bool kIsDouble = std::is_same<Real, double>::value;
+
+// A matrix whose every element differs and whose column 3 and row 3 are not
+// those of an affine map, so that a misplaced index or a division shows.
+constexpr double kDistinct[16] = {2,  3,  5,  7,  //
+                                  11, 13, 17, 19, //
+                                  23, 29, 31, 37, //
+                                  41, 43, 47, 53};
 
 template <class Real>
 std::uint64_t Bits(Real r) {
@@ -168,6 +181,98 @@ TYPED_TEST(TwinTuples, Spatial_UnaryMinusFlipsEverySignIncludingZero) {
     Vec v(0, -Real(0), Real(1.5));
     EXPECT_TRUE(SameBits(-v, {-Real(0), Real(0), Real(-1.5)}));
     EXPECT_TRUE(SameBits(v, {Real(0), -Real(0), Real(1.5)}));
+}
+
+TYPED_TEST(TwinTuples, Spatial_ConstructorsStoreXYZInOrderAndDefaultToZero) {
+    using Real = TypeParam;
+    using Tuple = typename Family<Real>::Tuple3;
+    using Vec = typename Family<Real>::Vec3;
+    using Coord = typename Family<Real>::Coord3;
+    const Real arr[3] = {Real(1.5), Real(-2.5), Real(4)};
+    EXPECT_TRUE(SameBits(Tuple(), {Real(0), Real(0), Real(0)}));
+    EXPECT_TRUE(SameBits(Vec(), {Real(0), Real(0), Real(0)}));
+    EXPECT_TRUE(SameBits(Coord(), {Real(0), Real(0), Real(0)}));
+    EXPECT_TRUE(SameBits(Tuple(Real(1.5), Real(-2.5), Real(4)), {Real(1.5), Real(-2.5), Real(4)}));
+    EXPECT_TRUE(SameBits(Tuple(arr), {Real(1.5), Real(-2.5), Real(4)}));
+    if constexpr (kIsDouble<Real>) {
+        EXPECT_TRUE(SameBits(Vec(arr), {1.5, -2.5, 4.0}));
+        EXPECT_TRUE(SameBits(Coord(arr), {1.5, -2.5, 4.0}));
+    }
+
+    // A point can be built from a vector and the reverse, through the base.
+    const Vec v(7, 8, 9);
+    const Coord p(v);
+    const Vec back(p);
+    EXPECT_TRUE(SameBits(p, {Real(7), Real(8), Real(9)}));
+    EXPECT_TRUE(SameBits(back, {Real(7), Real(8), Real(9)}));
+
+    Tuple t(9, 9, 9);
+    t.set(1, -Real(0), 3);
+    EXPECT_TRUE(SameBits(t, {Real(1), -Real(0), Real(3)}));
+}
+
+TYPED_TEST(TwinTuples, Spatial_PointArithmeticIsPointVectorAlgebra) {
+    using Real = TypeParam;
+    using Vec = typename Family<Real>::Vec3;
+    using Coord = typename Family<Real>::Coord3;
+    Coord p(1, 2, 3);
+    Coord q(4, 6, 3);
+    const Vec v(Real(0.5), -1, 2);
+    EXPECT_TRUE(SameBits(p + v, {Real(1.5), Real(1), Real(5)}));
+    EXPECT_TRUE(SameBits(p - v, {Real(0.5), Real(3), Real(1)}));
+    const Vec d = q - p; // the displacement from p to q
+    EXPECT_TRUE(SameBits(d, {Real(3), Real(4), Real(0)}));
+    if constexpr (kIsDouble<Real>) {
+        EXPECT_TRUE(SameBits(p * 2.0, {2.0, 4.0, 6.0}));
+    }
+    EXPECT_TRUE(SameBits(p, {Real(1), Real(2), Real(3)})) << "binary operators return new values";
+
+    EXPECT_EQ(&(p += v), &p);
+    EXPECT_TRUE(SameBits(p, {Real(1.5), Real(1), Real(5)}));
+    EXPECT_EQ(&(p -= v), &p);
+    EXPECT_TRUE(SameBits(p, {Real(1), Real(2), Real(3)}));
+    if constexpr (kIsDouble<Real>) {
+        EXPECT_EQ(&(p *= -0.5), &p);
+        EXPECT_TRUE(SameBits(p, {-0.5, -1.0, -1.5}));
+    }
+}
+
+// Integer sums, exact in both precisions: x*row0 + y*row1 + z*row2 for a
+// vector, plus row 3 for a point; column 3 is never read and nothing is
+// divided. The compound forms read every old component before writing.
+TYPED_TEST(TwinTuples, Spatial_MatrixProductsUseTheBlockAndPointsAddTheTranslation) {
+    using Real = TypeParam;
+    using Vec = typename Family<Real>::Vec3;
+    using Coord = typename Family<Real>::Coord3;
+    const ixMtx4d m(kDistinct);
+    const ixMtx4d translation(ixVec3d(5, -6, 7));
+
+    Vec v(1, 10, 100);
+    const std::initializer_list<Real> vm = {Real(1 * 2 + 10 * 11 + 100 * 23),
+                                            Real(1 * 3 + 10 * 13 + 100 * 29),
+                                            Real(1 * 5 + 10 * 17 + 100 * 31)};
+    EXPECT_TRUE(SameBits(v * m, vm));
+    EXPECT_TRUE(SameBits(v, {Real(1), Real(10), Real(100)}));
+    EXPECT_EQ(&(v *= m), &v);
+    EXPECT_TRUE(SameBits(v, vm));
+    EXPECT_TRUE(SameBits(Vec(1, 2, 3) * translation, {Real(1), Real(2), Real(3)}));
+    Vec w(1, -2, 3);
+    EXPECT_EQ(&(w *= m), &w);
+    EXPECT_TRUE(SameBits(w, {Real(1 * 2 - 2 * 11 + 3 * 23), Real(1 * 3 - 2 * 13 + 3 * 29),
+                             Real(1 * 5 - 2 * 17 + 3 * 31)}));
+
+    Coord p(1, 10, 100);
+    const std::initializer_list<Real> pm = {Real(1 * 2 + 10 * 11 + 100 * 23 + 41),
+                                            Real(1 * 3 + 10 * 13 + 100 * 29 + 43),
+                                            Real(1 * 5 + 10 * 17 + 100 * 31 + 47)};
+    EXPECT_TRUE(SameBits(p * m, pm));
+    EXPECT_EQ(&(p *= m), &p);
+    EXPECT_TRUE(SameBits(p, pm));
+    EXPECT_TRUE(SameBits(Coord(1, 2, 3) * translation, {Real(6), Real(-4), Real(10)}));
+    Coord r(1, -2, 3);
+    EXPECT_EQ(&(r *= m), &r);
+    EXPECT_TRUE(SameBits(r, {Real(1 * 2 - 2 * 11 + 3 * 23 + 41), Real(1 * 3 - 2 * 13 + 3 * 29 + 43),
+                             Real(1 * 5 - 2 * 17 + 3 * 31 + 47)}));
 }
 
 // ----------------------------------------------------------------- planar

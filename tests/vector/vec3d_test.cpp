@@ -89,24 +89,6 @@ constexpr double kDistinct[16] = {2,  3,  5,  7,  //
 // ixTuple3d
 // ---------------------------------------------------------------------------
 
-TEST(Tuple3d, Constructors_AllKindsStoreXYZInOrderAndDefaultToZero) {
-    const double arr[3] = {1.5, -2.5, 4.0};
-    EXPECT_TRUE(SameBits(ixTuple3d(), 0.0, 0.0, 0.0));
-    EXPECT_TRUE(SameBits(ixVec3d(), 0.0, 0.0, 0.0));
-    EXPECT_TRUE(SameBits(ixCoord3d(), 0.0, 0.0, 0.0));
-    EXPECT_TRUE(TupleIs(ixTuple3d(1.5, -2.5, 4.0), 1.5, -2.5, 4.0));
-    EXPECT_TRUE(TupleIs(ixTuple3d(arr), 1.5, -2.5, 4.0));
-    EXPECT_TRUE(TupleIs(ixVec3d(arr), 1.5, -2.5, 4.0));
-    EXPECT_TRUE(TupleIs(ixCoord3d(arr), 1.5, -2.5, 4.0));
-
-    // A point can be built from a vector and the reverse, through the base.
-    const ixVec3d v(7, 8, 9);
-    const ixCoord3d p(v);
-    const ixVec3d back(p);
-    EXPECT_TRUE(TupleIs(p, 7, 8, 9));
-    EXPECT_TRUE(TupleIs(back, 7, 8, 9));
-}
-
 TEST(Tuple3d, Set_BothOverloadsOverwriteAllThreeComponents) {
     ixTuple3d t(9, 9, 9);
     t.set(1, -0.0, 3);
@@ -591,26 +573,6 @@ TEST(Vec3d, SetFromClrRef_LowThreeBytesAreRedGreenBlueOver255) {
     }
 }
 
-TEST(Vec3d, MatrixProduct_UsesUpper3x3BlockOnly) {
-    ixMtx4d m = MatrixFromRows(kDistinct);
-    ixVec3d v(1, 10, 100);
-    EXPECT_TRUE(TupleIs(v * m, 1 * 2 + 10 * 11 + 100 * 23, 1 * 3 + 10 * 13 + 100 * 29,
-                        1 * 5 + 10 * 17 + 100 * 31));
-
-    ixMtx4d translation(ixVec3d(5, 6, 7));
-    EXPECT_TRUE(TupleIs(ixVec3d(1, 2, 3) * translation, 1, 2, 3));
-}
-
-TEST(Vec3d, MatrixCompound_ReadsAllOldComponentsBeforeWriting) {
-    ixMtx4d m = MatrixFromRows(kDistinct);
-    ixVec3d v(1, -2, 3);
-    const ixVec3d expected = ixVec3d(1, -2, 3) * m;
-    EXPECT_EQ(&(v *= m), &v);
-    EXPECT_TRUE(TupleIs(v, expected.x, expected.y, expected.z));
-    EXPECT_TRUE(
-        TupleIs(v, 1 * 2 - 2 * 11 + 3 * 23, 1 * 3 - 2 * 13 + 3 * 29, 1 * 5 - 2 * 17 + 3 * 31));
-}
-
 // ---------------------------------------------------------------------------
 // ixCoord3d
 // ---------------------------------------------------------------------------
@@ -622,25 +584,6 @@ TEST(Coord3d, DistanceAlongDirection_NormalisesLongDirectionsOnly) {
     EXPECT_TRUE(SameBits(ixCoord3d(10, ixVec3d(3, 4, 0)), 3 * kFifth * 10, 4 * kFifth * 10, 0.0));
     // Shorter than 1e-6: scaled as it is.
     EXPECT_TRUE(TupleIs(ixCoord3d(2, ixVec3d(1e-7, 0, 0)), 2e-7, 0, 0));
-}
-
-TEST(Coord3d, Arithmetic_PointVectorAlgebra) {
-    ixCoord3d p(1, 2, 3);
-    ixCoord3d q(4, 6, 3);
-    const ixVec3d v(0.5, -1, 2);
-    EXPECT_TRUE(TupleIs(p + v, 1.5, 1, 5));
-    EXPECT_TRUE(TupleIs(p - v, 0.5, 3, 1));
-    const ixVec3d d = q - p; // displacement from p to q
-    EXPECT_TRUE(TupleIs(d, 3, 4, 0));
-    EXPECT_TRUE(TupleIs(p * 2.0, 2, 4, 6));
-    EXPECT_TRUE(TupleIs(p, 1, 2, 3)) << "binary operators return new values";
-
-    EXPECT_EQ(&(p += v), &p);
-    EXPECT_TRUE(TupleIs(p, 1.5, 1, 5));
-    EXPECT_EQ(&(p -= v), &p);
-    EXPECT_TRUE(TupleIs(p, 1, 2, 3));
-    EXPECT_EQ(&(p *= -0.5), &p);
-    EXPECT_TRUE(TupleIs(p, -0.5, -1, -1.5));
 }
 
 TEST(Coord3d, Distances_EuclideanAndSquared) {
@@ -669,16 +612,6 @@ TEST(Coord3d, DistSqrPtPt_SumsTheSquaresFromXToZ) {
     EXPECT_EQ(Bits(std::sqrt(expected)), Bits(p.DistPtPt(q)));
 }
 
-TEST(Coord3d, MatrixProduct_AddsTranslationIgnoresColumn3AndDoesNotDivide) {
-    ixMtx4d m = MatrixFromRows(kDistinct);
-    ixCoord3d p(1, 10, 100);
-    EXPECT_TRUE(TupleIs(p * m, 1 * 2 + 10 * 11 + 100 * 23 + 41, 1 * 3 + 10 * 13 + 100 * 29 + 43,
-                        1 * 5 + 10 * 17 + 100 * 31 + 47));
-
-    ixMtx4d translation(ixVec3d(5, -6, 7));
-    EXPECT_TRUE(TupleIs(ixCoord3d(1, 2, 3) * translation, 6, -4, 10));
-}
-
 TEST(Coord3d, MatrixProduct_SumsTermsInRowOrderThenTranslation) {
     // Column 0 and m30 are all 1, so x' = ((x + y) + z) + 1 with
     // x = 1e16, y = 1, z = -1e16: 1e16 + 1 rounds back to 1e16, leaving 1.
@@ -690,16 +623,6 @@ TEST(Coord3d, MatrixProduct_SumsTermsInRowOrderThenTranslation) {
     ixMtx4d m(e);
     ixCoord3d p(1e16, 1, -1e16);
     EXPECT_EQ(1.0, (p * m).x);
-}
-
-TEST(Coord3d, MatrixCompound_ReadsAllOldComponentsBeforeWriting) {
-    ixMtx4d m = MatrixFromRows(kDistinct);
-    ixCoord3d p(1, -2, 3);
-    const ixCoord3d expected = ixCoord3d(1, -2, 3) * m;
-    EXPECT_EQ(&(p *= m), &p);
-    EXPECT_TRUE(TupleIs(p, expected.x, expected.y, expected.z));
-    EXPECT_TRUE(TupleIs(p, 1 * 2 - 2 * 11 + 3 * 23 + 41, 1 * 3 - 2 * 13 + 3 * 29 + 43,
-                        1 * 5 - 2 * 17 + 3 * 31 + 47));
 }
 
 struct MulNormalizeCase {

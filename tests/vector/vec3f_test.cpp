@@ -79,26 +79,6 @@ constexpr float kHalfUlp = 0x1p-24f; // half of it: 1 + kHalfUlp ties to 1 in fl
 // ixTuple3f
 // ---------------------------------------------------------------------------
 
-TEST(Tuple3f, Constructors_StoreXYZInOrderAndDefaultToZero) {
-    const float arr[3] = {1.5f, -2.5f, 4.0f};
-    EXPECT_TRUE(SameBits(ixTuple3f(), 0.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(SameBits(ixVec3f(), 0.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(SameBits(ixCoord3f(), 0.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(SameBits(ixTuple3f(1.5f, -2.5f, 4.0f), 1.5f, -2.5f, 4.0f));
-    EXPECT_TRUE(SameBits(ixTuple3f(arr), 1.5f, -2.5f, 4.0f));
-
-    // A point can be built from a vector and the reverse, through the base.
-    const ixVec3f v(7, 8, 9);
-    const ixCoord3f p(v);
-    const ixVec3f back(p);
-    EXPECT_TRUE(SameBits(p, 7, 8, 9));
-    EXPECT_TRUE(SameBits(back, 7, 8, 9));
-
-    ixTuple3f t(9, 9, 9);
-    t.set(1, -0.0f, 3);
-    EXPECT_TRUE(SameBits(t, 1.0f, -0.0f, 3.0f));
-}
-
 struct WithinTolCase {
     const char* name;
     ixTuple3f a;
@@ -627,20 +607,6 @@ TEST(Vec3f, SameDirCases_FloatAndDoubleEvaluationDisagree) {
     ASSERT_GE(std::fabs(1.0 - static_cast<double>(static_cast<float>(dot_in_double))), 1e-6);
 }
 
-TEST(Vec3f, MatrixProduct_UsesUpper3x3BlockOnlyAndReadsOldComponents) {
-    ixMtx4d m(kDistinct);
-    ixVec3f v(1, 10, 100);
-    EXPECT_TRUE(SameBits(v * m, 1 * 2 + 10 * 11 + 100 * 23, 1 * 3 + 10 * 13 + 100 * 29,
-                         1 * 5 + 10 * 17 + 100 * 31));
-    EXPECT_TRUE(SameBits(v, 1, 10, 100));
-    EXPECT_EQ(&(v *= m), &v);
-    EXPECT_TRUE(SameBits(v, 1 * 2 + 10 * 11 + 100 * 23, 1 * 3 + 10 * 13 + 100 * 29,
-                         1 * 5 + 10 * 17 + 100 * 31));
-
-    ixMtx4d translation(ixVec3d(5, 6, 7));
-    EXPECT_TRUE(SameBits(ixVec3f(1, 2, 3) * translation, 1, 2, 3));
-}
-
 TEST(Vec3f, MatrixProduct_SumsInDoubleAndRoundsOnce) {
     // x' = 1 * 1 + 1 * (2^-24 + 2^-50): the double sum lies just above the
     // float midpoint and rounds up to 1 + 2^-23. Rounding the element to
@@ -700,31 +666,6 @@ TEST(Coord3f, DistanceAlongDirection_FloatNormalisedDirectionScaledInFloat) {
     const ixCoord3f p(5, dir);
     EXPECT_TRUE(SameBits(dir, 0, 3, 4));
     EXPECT_TRUE(SameBits(p, 0, 3, 4));
-}
-
-TEST(Coord3f, Arithmetic_PointVectorAlgebra) {
-    ixCoord3f p(1, 2, 3);
-    ixCoord3f q(4, 6, 3);
-    const ixVec3f v(0.5f, -1, 2);
-    EXPECT_TRUE(SameBits(p + v, 1.5f, 1, 5));
-    EXPECT_TRUE(SameBits(p - v, 0.5f, 3, 1));
-    EXPECT_TRUE(SameBits(q - p, 3, 4, 0)); // the displacement from p to q
-    EXPECT_TRUE(SameBits(p, 1, 2, 3)) << "binary operators return new values";
-    EXPECT_EQ(&(p += v), &p);
-    EXPECT_TRUE(SameBits(p, 1.5f, 1, 5));
-    EXPECT_EQ(&(p -= v), &p);
-    EXPECT_TRUE(SameBits(p, 1, 2, 3));
-}
-
-TEST(Coord3f, MatrixProduct_AddsTranslationIgnoresColumn3AndDoesNotDivide) {
-    ixMtx4d m(kDistinct);
-    ixCoord3f p(1, 10, 100);
-    const float ex = 1 * 2 + 10 * 11 + 100 * 23 + 41;
-    const float ey = 1 * 3 + 10 * 13 + 100 * 29 + 43;
-    const float ez = 1 * 5 + 10 * 17 + 100 * 31 + 47;
-    EXPECT_TRUE(SameBits(p * m, ex, ey, ez));
-    EXPECT_EQ(&(p *= m), &p);
-    EXPECT_TRUE(SameBits(p, ex, ey, ez));
 }
 
 TEST(Coord3f, MatrixProduct_TranslationIsTheFloatRoundingOfTheDoubleSums) {
