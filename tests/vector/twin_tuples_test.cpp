@@ -6,6 +6,7 @@
 // correctly rounded value, and results are compared bit for bit (-0 is told
 // from +0). What differs between the precisions is tested in the files of
 // each type.
+#include <korvel/mtx3d.h>
 #include <korvel/mtx4d.h>
 #include <korvel/vec2d.h>
 #include <korvel/vec2f.h>
@@ -32,6 +33,7 @@ template <>
 struct Family<double> {
     using Tuple2 = ixTuple2d;
     using Vec2 = ixVec2d;
+    using Coord2 = ixCoord2d;
     using Tuple3 = ixTuple3d;
     using Vec3 = ixVec3d;
     using Coord3 = ixCoord3d;
@@ -41,6 +43,7 @@ template <>
 struct Family<float> {
     using Tuple2 = ixTuple2f;
     using Vec2 = ixVec2f;
+    using Coord2 = ixCoord2f;
     using Tuple3 = ixTuple3f;
     using Vec3 = ixVec3f;
     using Coord3 = ixCoord3f;
@@ -55,6 +58,12 @@ constexpr double kDistinct[16] = {2,  3,  5,  7,  //
                                   11, 13, 17, 19, //
                                   23, 29, 31, 37, //
                                   41, 43, 47, 53};
+
+// Its planar twin: the 2x2 block, the translation row (17, 19) and a column 2
+// that is not (0, 0, 1).
+constexpr double kDistinct3[9] = {2,  3,  5,  //
+                                  7,  11, 13, //
+                                  17, 19, 23};
 
 template <class Real>
 std::uint64_t Bits(Real r) {
@@ -338,6 +347,90 @@ TYPED_TEST(TwinTuples, Planar_VectorArithmeticComponentWiseCompoundFormsReturnSe
     EXPECT_TRUE(SameBits(Vec(5, -5) / Real(3), {q, -q}));
     EXPECT_TRUE(SameBits(-Vec(0, -Real(0)), {-Real(0), Real(0)}));
     EXPECT_TRUE(SameBits(-Vec(0, -3), {-Real(0), Real(3)}));
+}
+
+TYPED_TEST(TwinTuples, Planar_ConstructorsStoreXYInOrderAndDefaultToZero) {
+    using Real = TypeParam;
+    using Tuple = typename Family<Real>::Tuple2;
+    using Vec = typename Family<Real>::Vec2;
+    using Coord = typename Family<Real>::Coord2;
+    const Real arr[2] = {Real(1.5), Real(-2.5)};
+    EXPECT_TRUE(SameBits(Tuple(), {Real(0), Real(0)}));
+    EXPECT_TRUE(SameBits(Vec(), {Real(0), Real(0)}));
+    EXPECT_TRUE(SameBits(Coord(), {Real(0), Real(0)}));
+    EXPECT_TRUE(SameBits(Tuple(Real(1.5), Real(-2.5)), {Real(1.5), Real(-2.5)}));
+    EXPECT_TRUE(SameBits(Tuple(arr), {Real(1.5), Real(-2.5)}));
+    EXPECT_TRUE(SameBits(Coord(Vec(3, 4)), {Real(3), Real(4)}));
+    EXPECT_TRUE(SameBits(Vec(Coord(5, 6)), {Real(5), Real(6)}));
+
+    // A point can be built from a vector and the reverse, through the base.
+    const Vec v(7, 8);
+    const Coord p(v);
+    const Vec back(p);
+    EXPECT_TRUE(SameBits(p, {Real(7), Real(8)}));
+    EXPECT_TRUE(SameBits(back, {Real(7), Real(8)}));
+
+    Tuple t(9, 9);
+    t.set(1, -Real(0));
+    EXPECT_TRUE(SameBits(t, {Real(1), -Real(0)}));
+    t.set(-Real(0), 3);
+    EXPECT_TRUE(SameBits(t, {-Real(0), Real(3)}));
+    if constexpr (kIsDouble<Real>) {
+        t.set(arr);
+        EXPECT_TRUE(SameBits(t, {1.5, -2.5}));
+    }
+}
+
+TYPED_TEST(TwinTuples, Planar_PointArithmeticIsPointVectorAlgebra) {
+    using Real = TypeParam;
+    using Vec = typename Family<Real>::Vec2;
+    using Coord = typename Family<Real>::Coord2;
+    Coord p(1, 2);
+    Coord q(4, 6);
+    const Vec v(Real(0.5), -1);
+    EXPECT_TRUE(SameBits(p + v, {Real(1.5), Real(1)}));
+    EXPECT_TRUE(SameBits(p - v, {Real(0.5), Real(3)}));
+    EXPECT_TRUE(SameBits(p + Vec(10, 20), {Real(11), Real(22)}));
+    EXPECT_TRUE(SameBits(p - Vec(10, 20), {Real(-9), Real(-18)}));
+    EXPECT_TRUE(SameBits(q - p, {Real(3), Real(4)})); // the displacement from p to q
+    EXPECT_TRUE(SameBits(p - q, {Real(-3), Real(-4)}));
+    EXPECT_TRUE(SameBits(p, {Real(1), Real(2)})) << "binary operators return new values";
+    EXPECT_EQ(&(p += v), &p);
+    EXPECT_TRUE(SameBits(p, {Real(1.5), Real(1)}));
+    EXPECT_EQ(&(p -= v), &p);
+    EXPECT_TRUE(SameBits(p, {Real(1), Real(2)}));
+
+    if constexpr (kIsDouble<Real>) {
+        EXPECT_TRUE(SameBits(p * -2, {-2.0, -4.0}));
+        EXPECT_EQ(&p, &(p += ixVec2d(1, 1)));
+        EXPECT_EQ(&p, &(p -= ixVec2d(0.5, 0.5)));
+        EXPECT_EQ(&p, &(p *= 2));
+        EXPECT_TRUE(SameBits(p, {3.0, 5.0}));
+        EXPECT_EQ(5.0, ixCoord2d(1, 2).DistPtPt(ixCoord2d(4, 6)));
+        EXPECT_EQ(25.0, ixCoord2d(1, 2).DistSqrPtPt(ixCoord2d(4, 6)));
+    }
+}
+
+// Integer sums, exact in both precisions: x*row0 + y*row1 for a vector, plus
+// row 2 for a point; column 2 is never read. The compound forms read every
+// old component before writing.
+TYPED_TEST(TwinTuples, Planar_MatrixProductsUseTheBlockAndPointsAddTheTranslation) {
+    using Real = TypeParam;
+    using Vec = typename Family<Real>::Vec2;
+    using Coord = typename Family<Real>::Coord2;
+    const ixMtx3d m(kDistinct3);
+
+    Vec v(1, 10);
+    EXPECT_TRUE(SameBits(v * m, {Real(1 * 2 + 10 * 7), Real(1 * 3 + 10 * 11)}));
+    EXPECT_TRUE(SameBits(v, {Real(1), Real(10)}));
+    EXPECT_EQ(&(v *= m), &v);
+    EXPECT_TRUE(SameBits(v, {Real(72), Real(113)}));
+    EXPECT_TRUE(SameBits(Vec(1, 2) * ixMtx3d(), {Real(1), Real(2)}));
+
+    Coord p(1, 10);
+    EXPECT_TRUE(SameBits(p * m, {Real(1 * 2 + 10 * 7 + 17), Real(1 * 3 + 10 * 11 + 19)}));
+    EXPECT_EQ(&(p *= m), &p);
+    EXPECT_TRUE(SameBits(p, {Real(89), Real(132)}));
 }
 
 } // namespace

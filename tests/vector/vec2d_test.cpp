@@ -67,23 +67,6 @@ struct TupleProbe : ixTuple2d {
 // ixTuple2d
 // ---------------------------------------------------------------------------
 
-TEST(Tuple2d, ConstructorsSetAndSubscript_StoreXYInOrder) {
-    const double arr[2] = {1.5, -2.5};
-    EXPECT_TRUE(SameBits(ixTuple2d(), 0.0, 0.0));
-    EXPECT_TRUE(SameBits(ixVec2d(), 0.0, 0.0));
-    EXPECT_TRUE(SameBits(ixCoord2d(), 0.0, 0.0));
-    EXPECT_TRUE(SameBits(ixTuple2d(arr), 1.5, -2.5));
-    EXPECT_TRUE(SameBits(ixCoord2d(ixVec2d(3, 4)), 3.0, 4.0));
-    EXPECT_TRUE(SameBits(ixVec2d(ixCoord2d(5, 6)), 5.0, 6.0));
-
-    ixTuple2d t(9, 9);
-    t.set(1, -0.0);
-    EXPECT_TRUE(SameBits(t, 1.0, -0.0));
-    t.set(arr);
-    EXPECT_TRUE(SameBits(t, 1.5, -2.5));
-    // The subscripts are tested with the float twin in twin_tuples_test.cpp.
-}
-
 TEST(Tuple2d, AssignFromIntegerRecords_ConvertsExactly) {
     ixTuple2d t;
     const tagPOINT point{-5, 7};
@@ -384,16 +367,6 @@ TEST(Vec2d, IsPerpAndSameDir_StrictTestsOnRawDotAndMagnitudeDifferences) {
     EXPECT_EQ(0, slightly.SameDir(ixVec2d(1, 0), 1.0));
 }
 
-TEST(Vec2d, Mtx3dProducts_Use2x2BlockOnlyAndCompoundReadsOldValues) {
-    const ixMtx3d m(kDistinct);
-    ixVec2d v(1, 10);
-    EXPECT_TRUE(SameBits(v * m, 1 * 2.0 + 10 * 7.0, 1 * 3.0 + 10 * 11.0));
-    ixVec2d w(1, 10);
-    EXPECT_EQ(&w, &(w *= m));
-    EXPECT_TRUE(SameBits(w, 72.0, 113.0));
-    EXPECT_TRUE(SameBits(ixVec2d(1, 2) * ixMtx3d(), 1.0, 2.0));
-}
-
 TEST(Vec2d, Mtx4dCompound_ActsAsSpatialVectorAndDropsZ) {
     ixVec2d v(1, 2);
     v *= ixMtx4d(ixVec3d(10, 20, 30));
@@ -427,38 +400,16 @@ TEST(Vec2d, ConversionsToAndFromSpace_AddOrDropZ) {
 // ixCoord2d
 // ---------------------------------------------------------------------------
 
-TEST(Coord2d, ArithmeticAndDistances_PointVectorAlgebra) {
-    ixCoord2d p(1, 2);
-    EXPECT_TRUE(SameBits(p + ixVec2d(10, 20), 11.0, 22.0));
-    EXPECT_TRUE(SameBits(p - ixVec2d(10, 20), -9.0, -18.0));
-    const ixVec2d d = p - ixCoord2d(4, 6);
-    EXPECT_TRUE(SameBits(d, -3.0, -4.0));
-    EXPECT_TRUE(SameBits(p * -2, -2.0, -4.0));
-    EXPECT_EQ(&p, &(p += ixVec2d(1, 1)));
-    EXPECT_EQ(&p, &(p -= ixVec2d(0.5, 0.5)));
-    EXPECT_EQ(&p, &(p *= 2));
-    EXPECT_TRUE(SameBits(p, 3.0, 5.0));
-
-    EXPECT_EQ(5.0, ixCoord2d(1, 2).DistPtPt(ixCoord2d(4, 6)));
-    EXPECT_EQ(25.0, ixCoord2d(1, 2).DistSqrPtPt(ixCoord2d(4, 6)));
-}
-
 TEST(Coord2d, DistanceAlongDirection_NormalisesLongDirectionsOnly) {
     EXPECT_TRUE(SameBits(ixCoord2d(2, ixVec2d(0, 10)), 0.0, 2.0));
     EXPECT_TRUE(SameBits(ixCoord2d(-5, ixVec2d(3, 4)), 3 * (1.0 / 5) * -5, 4 * (1.0 / 5) * -5));
     EXPECT_TRUE(SameBits(ixCoord2d(2, ixVec2d(1e-7, 0)), 2e-7, 0.0));
 }
 
-TEST(Coord2d, Mtx3dProduct_AddsTranslationIgnoresColumn2) {
-    const ixMtx3d m(kDistinct);
-    ixCoord2d p(1, 10);
-    EXPECT_TRUE(SameBits(p * m, (2.0 + 70.0) + 17.0, (3.0 + 110.0) + 19.0));
-    ixCoord2d q(1, 10);
-    EXPECT_EQ(&q, &(q *= m));
-    EXPECT_TRUE(SameBits(q, 89.0, 132.0));
-
-    // Terms summed in row order, then the translation: (1e16 + 3) - 2 and
-    // 1e16 + (3 - 2) round differently.
+// The exact integer products are tested with the float twin in
+// twin_tuples_test.cpp. Terms are summed in row order, then the translation:
+// (1e16 + 3) - 2 and 1e16 + (3 - 2) round differently.
+TEST(Coord2d, Mtx3dProduct_SumsTermsInRowOrderThenTranslation) {
     const double e[9] = {1, 0, 0, 1, 0, 0, -2, 0, 1};
     ixCoord2d r(1e16, 3.0);
     EXPECT_EQ(1.0000000000000002e16, (r * ixMtx3d(e)).x);

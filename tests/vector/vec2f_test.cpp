@@ -73,25 +73,6 @@ constexpr float kHalfUlp = 0x1p-24f; // half of it: 1 + kHalfUlp ties to 1 in fl
 // ixTuple2f
 // ---------------------------------------------------------------------------
 
-TEST(Tuple2f, Constructors_StoreXYInOrderAndDefaultToZero) {
-    const float arr[2] = {1.5f, -2.5f};
-    EXPECT_TRUE(SameBits(ixTuple2f(), 0.0f, 0.0f));
-    EXPECT_TRUE(SameBits(ixVec2f(), 0.0f, 0.0f));
-    EXPECT_TRUE(SameBits(ixCoord2f(), 0.0f, 0.0f));
-    EXPECT_TRUE(SameBits(ixTuple2f(1.5f, -2.5f), 1.5f, -2.5f));
-    EXPECT_TRUE(SameBits(ixTuple2f(arr), 1.5f, -2.5f));
-
-    const ixVec2f v(7, 8);
-    const ixCoord2f p(v);
-    const ixVec2f back(p);
-    EXPECT_TRUE(SameBits(p, 7, 8));
-    EXPECT_TRUE(SameBits(back, 7, 8));
-
-    ixTuple2f t(9, 9);
-    t.set(-0.0f, 3);
-    EXPECT_TRUE(SameBits(t, -0.0f, 3.0f));
-}
-
 TEST(Tuple2f, OperatorEq_ExactPerComponentAndNaNNeverEqual) {
     const ixTuple2f a(1, 2);
     EXPECT_EQ(1, a == ixTuple2f(1, 2));
@@ -494,14 +475,9 @@ TEST(Vec2f, SameDirCases_FloatAndDoubleEvaluationDisagree) {
     ASSERT_GE(std::fabs(1.0 - static_cast<double>(static_cast<float>(dot_in_double))), 1e-6);
 }
 
-TEST(Vec2f, MatrixProduct_Uses2x2BlockSumsInDoubleAndRoundsOnce) {
-    ixMtx3d m(kDistinct);
-    ixVec2f v(1, 10);
-    EXPECT_TRUE(SameBits(v * m, 1 * 2 + 10 * 7, 1 * 3 + 10 * 11));
-    EXPECT_TRUE(SameBits(v, 1, 10));
-    EXPECT_EQ(&(v *= m), &v);
-    EXPECT_TRUE(SameBits(v, 1 * 2 + 10 * 7, 1 * 3 + 10 * 11));
-
+// The exact integer products are tested with the double twin in
+// twin_tuples_test.cpp.
+TEST(Vec2f, MatrixProduct_SumsInDoubleAndRoundsOnce) {
     // x' = 1 * 1 + 1 * (2^-24 + 2^-50) rounds up to 1 + 2^-23 from double;
     // from the float-rounded element it would tie back to 1. The translation
     // row has no effect on vectors.
@@ -525,27 +501,9 @@ TEST(Coord2f, DistanceAlongDirection_FloatNormalisedDirectionScaledInFloat) {
     EXPECT_TRUE(SameBits(dir, 3, 4)) << "the direction is only read";
 }
 
-TEST(Coord2f, Arithmetic_PointVectorAlgebra) {
-    ixCoord2f p(1, 2);
-    ixCoord2f q(4, 6);
-    const ixVec2f v(0.5f, -1);
-    EXPECT_TRUE(SameBits(p + v, 1.5f, 1));
-    EXPECT_TRUE(SameBits(p - v, 0.5f, 3));
-    EXPECT_TRUE(SameBits(q - p, 3, 4));
-    EXPECT_TRUE(SameBits(p, 1, 2)) << "binary operators return new values";
-    EXPECT_EQ(&(p += v), &p);
-    EXPECT_TRUE(SameBits(p, 1.5f, 1));
-    EXPECT_EQ(&(p -= v), &p);
-    EXPECT_TRUE(SameBits(p, 1, 2));
-}
-
-TEST(Coord2f, MatrixProduct_AddsTranslationIgnoresColumn2AndRoundsOnce) {
-    ixMtx3d m(kDistinct);
-    ixCoord2f p(1, 10);
-    EXPECT_TRUE(SameBits(p * m, 1 * 2 + 10 * 7 + 17, 1 * 3 + 10 * 11 + 19));
-    EXPECT_EQ(&(p *= m), &p);
-    EXPECT_TRUE(SameBits(p, 1 * 2 + 10 * 7 + 17, 1 * 3 + 10 * 11 + 19));
-
+// The exact integer products are tested with the double twin in
+// twin_tuples_test.cpp.
+TEST(Coord2f, MatrixProduct_RoundsOnceAfterAddingTheTranslation) {
     // A translation by (0.1, 0.2): the float roundings of the double sums.
     const double t[9] = {1, 0, 0, 0, 1, 0, 0.1, 0.2, 1};
     EXPECT_TRUE(SameBits(ixCoord2f(1, 2) * ixMtx3d(t), static_cast<float>(1.0 + 0.1),
