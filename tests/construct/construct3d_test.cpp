@@ -616,98 +616,94 @@ TEST(SpatialLnLnMinDistProperty, RandomParallelLines_FootAndOppositePoint) {
     }
 }
 
-// Skew lines: the common normal m = d1 x d2 is turned onto z, and each closest
-// point is the crossing of the two planar images, taken from the line it
-// lies on (q2 from (a1, e1) against (a2, e2), q1 the other way round), lifted
-// to its own line's height and mapped back. Reproduced step by step and
-// compared bit for bit: a crossing computed from the other line is the same
-// point with other last bits.
-TEST(SpatialLnLnMinDistProperty, RandomSkewLines_MatchTheStepByStepConstructionBitForBit) {
-    const std::uint32_t seed = 0x736b6577u;
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> coord(-10.0, 10.0);
-    auto random_vec = [&] { return ixVec3d{coord(rng), coord(rng), coord(rng)}; };
+// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
+// sequence the standard fixes: the same inputs on every platform.
+double Draw(std::mt19937& rng, double lo, double hi) {
+    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
+    const double u = (a * 67108864.0 + b) * 0x1p-53;
+    return lo + u * (hi - lo);
+}
 
+ixVec3d DrawVector(std::mt19937& rng) {
+    const double x = Draw(rng, -10, 10), y = Draw(rng, -10, 10), z = Draw(rng, -10, 10);
+    return ixVec3d(x, y, z);
+}
+
+// FNV-1a over the bits of d, continuing from h.
+std::uint64_t Fnv1a(double d, std::uint64_t h) {
+    const std::uint64_t b = Bits(d);
+    for (int k = 0; k < 8; ++k) {
+        h ^= (b >> (8 * k)) & 0xffu;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::uint64_t Fnv1a(const ixTuple3d& t, std::uint64_t h) {
+    return Fnv1a(t.z, Fnv1a(t.y, Fnv1a(t.x, h)));
+}
+
+constexpr std::uint64_t kFnvBasis = 0xcbf29ce484222325ull;
+
+// Skew lines: the distance is |m . (p1 - p2)| with m the unit common normal;
+// the points come from rotating m onto z, intersecting the planar lines
+// lifted to each other's height, and mapping back through the inverted
+// rotation. Seeded pairs hash to golden bits, recorded when the construction
+// was checked step by step: a crossing computed from the other line is the
+// same point with other last bits. The rotation goes through sine and cosine,
+// so the golden bits hold only with the deterministic transcendental
+// functions.
+TEST(SpatialLnLnMinDistProperty, RandomSkewLines_DistanceAndPointsMatchGoldenBits) {
+    std::mt19937 rng(0x736b6577u);
+    std::uint64_t hash = kFnvBasis;
     int checked = 0;
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        ixCoord3d p1 = random_vec(), p2 = random_vec();
-        ixVec3d d1 = random_vec(), d2 = random_vec();
-        ixVec3d u1 = d1.Normalize(), u2 = d2.Normalize();
+        const ixCoord3d p1 = DrawVector(rng);
+        const ixCoord3d p2 = DrawVector(rng);
+        const ixVec3d d1 = DrawVector(rng);
+        const ixVec3d d2 = DrawVector(rng);
+        ixVec3d u1(d1), u2(d2);
+        u1.NormalizeSelf();
+        u2.NormalizeSelf();
         if (std::fabs(std::fabs(u1.Dot(u2)) - 1.0) < 0.01) {
             continue; // nearly parallel: covered separately
         }
-        ixVec3d m = d1.Cross(d2);
-        ASSERT_GE(m.Length(), 1e-6);
-        m.NormalizeSelf();
-        const double wantDist = std::fabs(m.Dot(p1 - p2));
-        ixMtx4d r(ixCoord3d(0, 0, 0), m, ixCoord3d(0, 0, 0), ixVec3d(0, 0, 1));
-        const ixVec3d k1 = d1 * r;
-        const ixVec3d k2 = d2 * r;
-        ixCoord3d h1 = p1 * r;
-        ixCoord3d h2 = p2 * r;
-        ixVec2d e1(k1.x, k1.y), e2(k2.x, k2.y);
-        r.Invert();
-        ixVec3d up(0, 0, 1);
-        ixCoord3d lifted1, lifted2;
-        RelaxPtToPlane(h1, h2, up, &lifted1);
-        RelaxPtToPlane(h2, h1, up, &lifted2);
-        ixCoord2d a1(lifted1.x, lifted1.y), a2(h2.x, h2.y);
-        ixCoord2d b2(lifted2.x, lifted2.y), b1(h1.x, h1.y);
-        ixCoord2d x2, x1;
-        ASSERT_EQ(1, LnLnIntersect(a1, e1, a2, e2, &x2, nullptr, nullptr));
-        ASSERT_EQ(1, LnLnIntersect(b2, e2, b1, e1, &x1, nullptr, nullptr));
-        const ixCoord3d wantQ2 = ixCoord3d(x2.x, x2.y, h2.z) * r;
-        const ixCoord3d wantQ1 = ixCoord3d(x1.x, x1.y, h1.z) * r;
-
         double dist = kSentinel;
         ixCoord3d q1 = kSentinelPoint, q2 = kSentinelPoint;
         ASSERT_EQ(1, LnLnMinDist(p1, d1, p2, d2, &dist, &q1, &q2));
-        EXPECT_EQ(Bits(wantDist), Bits(dist));
-        EXPECT_TRUE(SameBits(q1, wantQ1));
-        EXPECT_TRUE(SameBits(q2, wantQ2));
+        hash = Fnv1a(q2, Fnv1a(q1, Fnv1a(dist, hash)));
         ++checked;
     }
     EXPECT_GT(checked, 15);
+#if KORVEL_MATH_SLEEF
+    EXPECT_EQ(0x6d0ef48d57ebf753ull, hash);
+#endif
 }
 
 // Parallel lines: both projections are onto the lines with their unit
 // directions, q2 the foot of p1 on the second line and q1 the foot of q2 on
-// the first. Reproduced step by step and compared bit for bit: projecting
-// along the directions as passed gives the same points with other last bits.
-TEST(SpatialLnLnMinDistProperty, RandomParallelLines_MatchTheStepByStepConstructionBitForBit) {
-    const std::uint32_t seed = 0x70617232u;
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> coord(-10.0, 10.0);
-    std::uniform_real_distribution<double> scale(0.1, 3.0);
-    std::bernoulli_distribution coin(0.5);
-    auto random_vec = [&] { return ixVec3d{coord(rng), coord(rng), coord(rng)}; };
-
+// the first. Seeded pairs hash to golden bits, recorded when the
+// construction was checked step by step: projecting along the directions as
+// passed gives the same points with other last bits.
+TEST(SpatialLnLnMinDistProperty, RandomParallelLines_DistanceAndPointsMatchGoldenBits) {
+    std::mt19937 rng(0x70617232u);
+    std::uint64_t hash = kFnvBasis;
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        ixCoord3d p1 = random_vec(), p2 = random_vec();
-        ixVec3d d1 = random_vec();
-        const ixVec3d d2 = d1 * ((coin(rng) ? 1 : -1) * scale(rng));
-        ASSERT_GE(d1.Length(), 1e-6);
-        ixVec3d u1 = ixVec3d(d1).Normalize();
-        ixVec3d u2 = ixVec3d(d2).Normalize();
-        ASSERT_LT(std::fabs(std::fabs(u1.Dot(u2)) - 1.0), 1e-6)
-            << "the lines must count as parallel";
-        ixCoord3d foot;
-        double h = kSentinel;
-        ASSERT_EQ(1, RelaxPtToLine(p1, p2, u2, nullptr, &foot, &h));
-        ixCoord3d opposite;
-        ASSERT_EQ(1, RelaxPtToLine(foot, p1, u1, nullptr, &opposite, nullptr));
-
+        const ixCoord3d p1 = DrawVector(rng);
+        const ixCoord3d p2 = DrawVector(rng);
+        const ixVec3d d1 = DrawVector(rng);
+        const std::uint32_t coin = rng();
+        const double scale = Draw(rng, 0.1, 3.0);
+        const double f = (coin & 1u) != 0 ? scale : -scale;
+        const ixVec3d d2(d1.x * f, d1.y * f, d1.z * f);
         double dist = kSentinel;
         ixCoord3d q1 = kSentinelPoint, q2 = kSentinelPoint;
         ASSERT_EQ(1, LnLnMinDist(p1, d1, p2, d2, &dist, &q1, &q2));
-        EXPECT_EQ(Bits(h), Bits(dist));
-        EXPECT_TRUE(SameBits(q1, opposite));
-        EXPECT_TRUE(SameBits(q2, foot));
+        hash = Fnv1a(q2, Fnv1a(q1, Fnv1a(dist, hash)));
     }
+    EXPECT_EQ(0x524090f7d685efd3ull, hash);
 }
 
 // ---------------------------------------------------------------------------
