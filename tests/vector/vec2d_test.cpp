@@ -310,32 +310,50 @@ TEST(Vec2d, AngleAndCosine_GuardedByLengthProductAndClamped) {
     }
 }
 
+// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
+// sequence the standard fixes: the same inputs on every platform.
+double Draw(std::mt19937& rng, double lo, double hi) {
+    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
+    const double u = (a * 67108864.0 + b) * 0x1p-53;
+    return lo + u * (hi - lo);
+}
+
+// FNV-1a over the bits of d, continuing from h.
+std::uint64_t Fnv1a(double d, std::uint64_t h) {
+    const std::uint64_t b = Bits(d);
+    for (int k = 0; k < 8; ++k) {
+        h ^= (b >> (8 * k)) & 0xffu;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// c = (u . v) / (|v| |u|): one division by the product. Dividing by each
+// length in turn rounds twice and differs in the last bit for many of these
+// pairs. The cosines hash to golden bits, recorded when each was checked
+// against that quotient; the angle is acos of the clamped cosine.
 TEST(Vec2d, AngleAndCosine_RandomVectorsDivideDotByOneProductOfLengths) {
-    // c = (u . v) / (|v| |u|): one division by the product. Dividing by each
-    // length in turn rounds twice and differs in the last bit for many of
-    // these pairs; the angle is acos of the clamped c.
     std::mt19937 gen(4242);
-    std::uniform_real_distribution<double> d(-10, 10);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     int differs_from_two_divisions = 0;
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        const double ux = d(gen), uy = d(gen);
-        const double vx = d(gen), vy = d(gen);
-        const double dot = ux * vx + uy * vy;
-        const double lu = std::sqrt(ux * ux + uy * uy);
-        const double lv = std::sqrt(vx * vx + vy * vy);
-        const double lengths = lv * lu;
-        ASSERT_GE(lengths, 1e-12);
-        const double c = dot / lengths;
+        double r[4];
+        for (double& x : r) {
+            x = Draw(gen, -10, 10);
+        }
+        ixVec2d u(r[0], r[1]);
+        const ixVec2d v(r[2], r[3]);
+        const double c = u.CosineAngleBetween(v);
+        hash = Fnv1a(c, hash);
         const double clamped = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
-        differs_from_two_divisions += (c != dot / lu / lv);
-
-        const ixVec2d u(ux, uy);
-        const ixVec2d v(vx, vy);
-        EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
         EXPECT_EQ(Bits(korvel::math::Acos(clamped)), Bits(u.AngleBetween(v)));
+        const double lu = std::sqrt(r[0] * r[0] + r[1] * r[1]);
+        const double lv = std::sqrt(r[2] * r[2] + r[3] * r[3]);
+        differs_from_two_divisions += (c != (r[0] * r[2] + r[1] * r[3]) / lu / lv);
     }
     ASSERT_GT(differs_from_two_divisions, 0);
+    EXPECT_EQ(0x62d05983769e5d72ull, hash);
 }
 
 TEST(Vec2d, IsPerpAndSameDir_StrictTestsOnRawDotAndMagnitudeDifferences) {

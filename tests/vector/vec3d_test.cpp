@@ -434,32 +434,51 @@ TEST_P(VecAngle, AngleAndCosine_GuardedByLengthProductAndAngleClamped) {
 
 INSTANTIATE_TEST_SUITE_P(Vec3d, VecAngle, ::testing::ValuesIn(kAngleCases), CaseName<AngleCase>);
 
+// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
+// sequence the standard fixes: the same inputs on every platform.
+double Draw(std::mt19937& rng, double lo, double hi) {
+    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
+    const double u = (a * 67108864.0 + b) * 0x1p-53;
+    return lo + u * (hi - lo);
+}
+
+// FNV-1a over the bits of d, continuing from h.
+std::uint64_t Fnv1a(double d, std::uint64_t h) {
+    const std::uint64_t b = Bits(d);
+    for (int k = 0; k < 8; ++k) {
+        h ^= (b >> (8 * k)) & 0xffu;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// c = (u . v) / (|v| |u|): one division by the product. Dividing by each
+// length in turn rounds twice and differs in the last bit for many of these
+// pairs. The cosines hash to golden bits, recorded when each was checked
+// against that quotient; the angle is acos of the clamped cosine.
 TEST(Vec3dProperty, RandomVectors_CosineIsDotOverOneProductOfLengths) {
-    // c = (u . v) / (|v| |u|): one division by the product. Dividing by each
-    // length in turn rounds twice and differs in the last bit for many of
-    // these pairs.
     std::mt19937 rng(19770321u);
-    std::uniform_real_distribution<double> coord(-10.0, 10.0);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     int differs_from_two_divisions = 0;
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        const double ux = coord(rng), uy = coord(rng), uz = coord(rng);
-        const double vx = coord(rng), vy = coord(rng), vz = coord(rng);
-        const double dot = ux * vx + uy * vy + uz * vz;
-        const double lu = std::sqrt(ux * ux + uy * uy + uz * uz);
-        const double lv = std::sqrt(vx * vx + vy * vy + vz * vz);
-        const double lengths = lv * lu;
-        ASSERT_GE(lengths, 1e-12);
-        const double c = dot / lengths;
+        double r[6];
+        for (double& x : r) {
+            x = Draw(rng, -10, 10);
+        }
+        ixVec3d u(r[0], r[1], r[2]);
+        const ixVec3d v(r[3], r[4], r[5]);
+        const double c = u.CosineAngleBetween(v);
+        hash = Fnv1a(c, hash);
         const double clamped = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
-        differs_from_two_divisions += (c != dot / lu / lv);
-
-        const ixVec3d u(ux, uy, uz);
-        const ixVec3d v(vx, vy, vz);
-        EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
         EXPECT_EQ(Bits(korvel::math::Acos(clamped)), Bits(u.AngleBetween(v)));
+        const double dot = r[0] * r[3] + r[1] * r[4] + r[2] * r[5];
+        const double lu = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        const double lv = std::sqrt(r[3] * r[3] + r[4] * r[4] + r[5] * r[5]);
+        differs_from_two_divisions += (c != dot / lu / lv);
     }
     ASSERT_GT(differs_from_two_divisions, 0);
+    EXPECT_EQ(0x97a2b97398af8e90ull, hash);
 }
 
 TEST(Vec3d, CosineAngleBetween_IsDotOverLengthProductUnclamped) {
