@@ -12,6 +12,7 @@
 #   - a plain function or variable declared KORVEL_API in a public header.
 # Everything else fails: the standard library's template instantiations
 # (std::, __gnu_cxx::, their typeinfo and vtables), helpers that leaked.
+# AddressSanitizer's indicator __odr_asan.<variable> counts as the variable.
 
 # The legacy classes, whatever the state of their headers.
 set(classes XY XYZ VECTOR XYZW TRANSF Vector4D COORDSYS MATHLINE PLANE BOX BOX3D)
@@ -57,6 +58,9 @@ foreach(line IN LISTS lines)
         continue()
     endif()
     set(symbol "${CMAKE_MATCH_1}")
+    # AddressSanitizer's one-definition-rule indicator of an exported
+    # variable is judged as the variable.
+    string(REGEX REPLACE "^__odr_asan[.]" "" symbol "${symbol}")
     math(EXPR count "${count} + 1")
     set(accepted OFF)
     if(symbol MATCHES "^(typeinfo name for|typeinfo for|vtable for|VTT for|guard variable for) (.*)$")
