@@ -1122,7 +1122,10 @@ TEST_F(Mtx4dProperty, Rotation_MatrixMatchesGoldenBits) {
     for (int i = 0; i < kRounds; ++i) {
         SCOPED_TRACE("round " + std::to_string(i));
         const ixCoord3d p(RandomVec(5));
-        const ixVec3d axis = Scale(RandomDirection(), Uniform(0.5, 10));
+        // The length is drawn before the direction, each in a statement of
+        // its own: the order of a call's arguments is unspecified.
+        const double length = Uniform(0.5, 10);
+        const ixVec3d axis = Scale(RandomDirection(), length);
         const double angle = Uniform(-7, 7);
         const ixMtx4d m(p, axis, angle);
         hash = Fnv1a(m, hash);
