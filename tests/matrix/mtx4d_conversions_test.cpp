@@ -432,7 +432,10 @@ TEST(QuatProperty, RandomNonUnitQuaternions_MatrixMatchesGoldenBits) {
     int regrouping_shows = 0;
     for (int i = 0; i < 500; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        const double k = std::ldexp(Draw(rng, 1, 2), static_cast<int>(rng() % 21) - 10);
+        // The exponent is drawn first, in a statement of its own: the order
+        // of a call's arguments is unspecified.
+        const int exponent = static_cast<int>(rng() % 21) - 10;
+        const double k = std::ldexp(Draw(rng, 1, 2), exponent);
         double c[4];
         for (double& v : c) {
             v = Draw(rng, -1, 1) * k;
