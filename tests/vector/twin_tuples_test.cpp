@@ -284,6 +284,83 @@ TYPED_TEST(TwinTuples, Spatial_MatrixProductsUseTheBlockAndPointsAddTheTranslati
                              Real(1 * 5 - 2 * 17 + 3 * 31 + 47)}));
 }
 
+// The tolerance tests' cases that hold alike in both precisions; the cases
+// that tell the precisions apart are in the files of each type.
+template <class Real>
+struct ToleranceCase {
+    const char* name;
+    Real a[3], b[3];
+    double tol;
+    int expected;
+};
+
+template <class Real>
+const ToleranceCase<Real> kWithinTolCases[] = {
+    {"XDiffEqualsTol", {0, 0, 0}, {Real(0.5), 0, 0}, 0.5, 1},
+    {"XDiffOneUlpAboveTol", {0, 0, 0}, {Real(0.5), 0, 0}, std::nextafter(Real(0.5), Real(0)), 0},
+};
+
+template <class Real>
+const ToleranceCase<Real> kPerpCases[] = {
+    {"ExactlyPerpendicularZeroTol", {1, 0, 0}, {0, 1, 0}, 0.0, 0},
+    {"ExactlyPerpendicularSmallTol", {1, 0, 0}, {0, 1, 0}, Real(1e-9), 1},
+    {"DotEqualsTol", {1, 0, 0}, {Real(0.5), 1, 0}, 0.5, 0},
+    // The raw dot product, not the cosine: 45 degrees apart, but the dot of
+    // these short vectors is 0.005.
+    {"RawDotNotCosine", {Real(0.1), 0, 0}, {Real(0.05), Real(0.05), 0}, Real(0.01), 1},
+};
+
+template <class Real>
+const ToleranceCase<Real> kSameDirCases[] = {
+    {"Equal", {1, 0, 0}, {1, 0, 0}, 1e-6, 1},
+    {"OppositeUnitVectorsPass", {1, 0, 0}, {-1, 0, 0}, 1e-6, 1},
+    {"Perpendicular", {0, 1, 0}, {1, 0, 0}, 1e-6, 0},
+    // Component step is strict: 0 < 0 fails even for identical vectors.
+    {"EqualWithZeroTolFailsComponentStep", {1, 0, 0}, {1, 0, 0}, 0.0, 0},
+    // Difference of magnitudes |u_i| - |v_i|: u may be smaller by any amount
+    // (dot is exactly 1 in both cases), but not larger.
+    {"SelfComponentSmallerByAnyAmount", {1, 0, 0}, {1, 5, 0}, 1e-6, 1},
+    {"SelfComponentLargerFails", {1, 5, 0}, {1, 0, 0}, 1e-6, 0},
+    {"NaN", {1, std::numeric_limits<Real>::quiet_NaN(), 0}, {1, 0, 0}, 1e300, 0},
+};
+
+// IsEqualWithinTol is inclusive and symmetric; the tolerance is taken in
+// the tuple's own precision.
+TYPED_TEST(TwinTuples, Spatial_IsEqualWithinTolInclusive) {
+    using Real = TypeParam;
+    using Tuple = typename Family<Real>::Tuple3;
+    for (const ToleranceCase<Real>& c : kWithinTolCases<Real>) {
+        SCOPED_TRACE(c.name);
+        const Tuple a(c.a[0], c.a[1], c.a[2]), b(c.b[0], c.b[1], c.b[2]);
+        EXPECT_EQ(c.expected, a.IsEqualWithinTol(b, static_cast<Real>(c.tol)));
+        EXPECT_EQ(c.expected, b.IsEqualWithinTol(a, static_cast<Real>(c.tol)));
+    }
+}
+
+// IsPerp is strict on the magnitude of the raw dot product.
+TYPED_TEST(TwinTuples, Spatial_IsPerpStrictOnMagnitudeOfRawDot) {
+    using Real = TypeParam;
+    using Vec = typename Family<Real>::Vec3;
+    for (const ToleranceCase<Real>& c : kPerpCases<Real>) {
+        SCOPED_TRACE(c.name);
+        const Vec u(c.a[0], c.a[1], c.a[2]), v(c.b[0], c.b[1], c.b[2]);
+        EXPECT_EQ(c.expected, u.IsPerp(v, static_cast<Real>(c.tol)));
+    }
+}
+
+// SameDir: |dot| within 1e-6 of 1, then each magnitude difference strictly
+// below tol (a double in both precisions).
+TYPED_TEST(TwinTuples, Spatial_SameDirAbsDotNearOneAndMagnitudeDifferencesBelowTol) {
+    using Real = TypeParam;
+    using Vec = typename Family<Real>::Vec3;
+    for (const ToleranceCase<Real>& c : kSameDirCases<Real>) {
+        SCOPED_TRACE(c.name);
+        Vec u(c.a[0], c.a[1], c.a[2]);
+        const Vec v(c.b[0], c.b[1], c.b[2]);
+        EXPECT_EQ(c.expected, u.SameDir(v, c.tol));
+    }
+}
+
 // ----------------------------------------------------------------- planar
 
 TYPED_TEST(TwinTuples, Planar_SubscriptReadsAndWritesXYAndAnyOtherIndexSelectsY) {

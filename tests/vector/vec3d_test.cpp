@@ -112,9 +112,8 @@ void PrintTo(const WithinTolCase& c, std::ostream* os) {
 
 // Differences chosen so that |a - b| is computed exactly: the inclusive sense
 // is seen at the tolerance itself and one ulp below it.
+// The cases that hold alike in both precisions are in twin_tuples_test.cpp.
 const WithinTolCase kWithinTolCases[] = {
-    {"XDiffEqualsTol", {0, 0, 0}, {0.5, 0, 0}, 0.5, 1},
-    {"XDiffOneUlpAboveTol", {0, 0, 0}, {0.5, 0, 0}, std::nextafter(0.5, 0.0), 0},
     {"YDiffEqualsTol", {1, 2, 3}, {1, 1.75, 3}, 0.25, 1},
     {"YDiffAboveTol", {1, 2, 3}, {1, 1.75, 3}, std::nextafter(0.25, 0.0), 0},
     {"ZNegativeDiffEqualsTol", {1, 2, 3}, {1, 2, 3.25}, 0.25, 1},
@@ -501,16 +500,11 @@ void PrintTo(const PerpCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The cases that hold alike in both precisions are in twin_tuples_test.cpp.
 const PerpCase kPerpCases[] = {
-    {"ExactlyPerpendicularZeroTol", {1, 0, 0}, {0, 1, 0}, 0.0, 0},
-    {"ExactlyPerpendicularSmallTol", {1, 0, 0}, {0, 1, 0}, 1e-9, 1},
-    {"DotEqualsTol", {1, 0, 0}, {0.5, 1, 0}, 0.5, 0},
     {"DotJustBelowTol", {1, 0, 0}, {0.5, 1, 0}, std::nextafter(0.5, 1.0), 1},
     {"NegativeDotMagnitudeEqualsTol", {1, 0, 0}, {-0.5, 1, 0}, 0.5, 0},
     {"NegativeDotMagnitudeBelowTol", {1, 0, 0}, {-0.5, 1, 0}, std::nextafter(0.5, 1.0), 1},
-    // The raw dot product, not the cosine: 45 degrees apart, but the dot of
-    // these short vectors is 0.005.
-    {"RawDotNotCosine", {0.1, 0, 0}, {0.05, 0.05, 0}, 0.01, 1},
     {"NaN", {kNaN, 0, 0}, {0, 1, 0}, 1e300, 0},
 };
 
@@ -535,25 +529,16 @@ void PrintTo(const SameDirCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The cases that hold alike in both precisions are in twin_tuples_test.cpp.
 const SameDirCase kSameDirCases[] = {
-    {"Equal", {1, 0, 0}, {1, 0, 0}, 1e-6, 1},
-    {"OppositeUnitVectorsPass", {1, 0, 0}, {-1, 0, 0}, 1e-6, 1},
     {"OppositeMixedSignsPass", {0.6, -0.8, 0}, {-0.6, 0.8, 0}, 1e-6, 1},
-    {"Perpendicular", {0, 1, 0}, {1, 0, 0}, 1e-6, 0},
     // Equal magnitudes but |dot| = 0.28: the dot-product step fails.
     {"MirroredComponentFailsDotStep", {0.6, 0.8, 0}, {-0.6, 0.8, 0}, 1e-6, 0},
-    // Component step is strict: 0 < 0 fails even for identical vectors.
-    {"EqualWithZeroTolFailsComponentStep", {1, 0, 0}, {1, 0, 0}, 0.0, 0},
-    // Difference of magnitudes |u_i| - |v_i|: u may be smaller by any amount
-    // (dot is exactly 1 in both cases), but not larger.
-    {"SelfComponentSmallerByAnyAmount", {1, 0, 0}, {1, 5, 0}, 1e-6, 1},
-    {"SelfComponentLargerFails", {1, 5, 0}, {1, 0, 0}, 1e-6, 0},
     // Dot exactly 1 and x, y equal: only the z magnitudes decide.
     {"SelfZLargerFails", {1, 0, 5}, {1, 0, 0}, 1e-6, 0},
     {"SelfZSmallerPasses", {1, 0, 0}, {1, 0, 5}, 1e-6, 1},
     {"MagnitudeDifferenceEqualsTol", {1, 0.5, 0}, {1, 0, 0}, 0.5, 0},
     {"MagnitudeDifferenceJustBelowTol", {1, 0.5, 0}, {1, 0, 0}, std::nextafter(0.5, 1.0), 1},
-    {"NaN", {1, kNaN, 0}, {1, 0, 0}, 1e300, 0},
     // The dot-product window is 1e-6 wide: with every component step passed
     // (tol 1), a dot of 1 - 2e-6 misses it and one of 1 - 5e-7 falls inside.
     {"DotJustOutsideWindowFails", {1 - 2e-6, 0, 0}, {1, 0, 0}, 1.0, 0},

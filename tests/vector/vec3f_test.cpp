@@ -91,9 +91,8 @@ void PrintTo(const WithinTolCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The cases that hold alike in both precisions are in twin_tuples_test.cpp.
 const WithinTolCase kWithinTolCases[] = {
-    {"XDiffEqualsTol", {0, 0, 0}, {0.5f, 0, 0}, 0.5f, 1},
-    {"XDiffOneUlpAboveTol", {0, 0, 0}, {0.5f, 0, 0}, std::nextafter(0.5f, 0.0f), 0},
     {"YNegativeDiffEqualsTol", {1, 2, 3}, {1, 2.25f, 3}, 0.25f, 1},
     {"ZDiffAboveTol", {1, 2, 3}, {1, 2, 3.25f}, std::nextafter(0.25f, 0.0f), 0},
     {"NaNComponent", {1, kNaN, 3}, {1, kNaN, 3}, 1e30f, 0},
@@ -524,12 +523,9 @@ void PrintTo(const PerpCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The cases that hold alike in both precisions are in twin_tuples_test.cpp.
 const PerpCase kPerpCases[] = {
-    {"ExactlyPerpendicularZeroTol", {1, 0, 0}, {0, 1, 0}, 0.0f, 0},
-    {"ExactlyPerpendicularSmallTol", {1, 0, 0}, {0, 1, 0}, 1e-9f, 1},
-    {"DotEqualsTol", {1, 0, 0}, {0.5f, 1, 0}, 0.5f, 0},
     {"DotJustBelowTol", {1, 0, 0}, {-0.5f, 1, 0}, std::nextafter(0.5f, 1.0f), 1},
-    {"RawDotNotCosine", {0.1f, 0, 0}, {0.05f, 0.05f, 0}, 0.01f, 1},
     // The float dot product cancels to 0; in double 2^-46 would remain.
     {"FloatDotCancels", {1 + kUlp1, 1, 0}, {1 + kUlp1, -(1 + 2 * kUlp1), 0}, 1e-20f, 1},
     {"NaN", {kNaN, 0, 0}, {0, 1, 0}, 1e30f, 0},
@@ -556,13 +552,8 @@ void PrintTo(const SameDirCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The cases that hold alike in both precisions are in twin_tuples_test.cpp.
 const SameDirCase kSameDirCases[] = {
-    {"Equal", {1, 0, 0}, {1, 0, 0}, 1e-6, 1},
-    {"OppositeUnitVectorsPass", {1, 0, 0}, {-1, 0, 0}, 1e-6, 1},
-    {"Perpendicular", {0, 1, 0}, {1, 0, 0}, 1e-6, 0},
-    {"EqualWithZeroTolFailsComponentStep", {1, 0, 0}, {1, 0, 0}, 0.0, 0},
-    {"SelfComponentSmallerByAnyAmount", {1, 0, 0}, {1, 5, 0}, 1e-6, 1},
-    {"SelfComponentLargerFails", {1, 5, 0}, {1, 0, 0}, 1e-6, 0},
     // |1 - dot| = 16 * 2^-24 = 9.5e-7 passes; 17 * 2^-24 = 1.01e-6 fails.
     {"DotDeviationBelowThreshold", {1, 0, 0}, {1 - 16 * kHalfUlp, 0, 0}, 1e-3, 1},
     {"DotDeviationAboveThreshold", {1, 0, 0}, {1 - 17 * kHalfUlp, 0, 0}, 1e-3, 0},
@@ -579,7 +570,6 @@ const SameDirCase kSameDirCases[] = {
     // The float dot is 1 + 2^-20, within 1e-6 of 1; formed in double it is
     // 1 + 1.013e-6, outside, and so is its float rounding 1 + 9 * 2^-23.
     {"DotFormedInFloat", {0.6f, 0.8f, 0}, {0x1.333332p-1f, 0x1.9999c4p-1f, 0}, 1e-6, 1},
-    {"NaN", {1, kNaN, 0}, {1, 0, 0}, 1e300, 0},
 };
 
 class Vec3fSameDir : public ::testing::TestWithParam<SameDirCase> {};
