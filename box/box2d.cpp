@@ -7,25 +7,8 @@
 
 #include <cmath>
 
-using korvel::detail::TakeAxis;
+using korvel::detail::ScaledAbout;
 using korvel::detail::TruncateToLong;
-
-namespace {
-
-// Lowers lo and raises hi to take in p, each axis on its own.
-void Take(ixCoord2d& lo, ixCoord2d& hi, const ixCoord2d& p) {
-    TakeAxis(p.x, lo.x, hi.x);
-    TakeAxis(p.y, lo.y, hi.y);
-}
-
-// The point c + (p - c) * s.
-ixCoord2d ScaledAbout(const ixCoord2d& c, const ixCoord2d& p, double s) {
-    ixCoord2d centre(c);
-    ixVec2d offset = ixCoord2d(p) - centre;
-    return centre + offset * s;
-}
-
-} // namespace
 
 ixBox2d::ixBox2d(const tagRECT& rect)
     : min_(static_cast<double>(rect.left), static_cast<double>(rect.top)),
@@ -53,14 +36,7 @@ ixBox2d ixBox2d::operator+(const ixBox2d& b) const {
 }
 
 ixBox2d& ixBox2d::operator+=(const ixBox2d& b) {
-    for (long axis = 0; axis < 2; ++axis) {
-        if (b.min_[axis] < min_[axis]) {
-            min_[axis] = b.min_[axis];
-        }
-        if (b.max_[axis] > max_[axis]) {
-            max_[axis] = b.max_[axis];
-        }
-    }
+    korvel::detail::TakeBox<2>(&min_.x, &max_.x, &b.min_.x, &b.max_.x);
     return *this;
 }
 
@@ -70,7 +46,7 @@ ixBox2d ixBox2d::operator+(const ixCoord2d& p) const {
 }
 
 ixBox2d& ixBox2d::operator+=(const ixCoord2d& p) {
-    Take(min_, max_, p);
+    korvel::detail::TakePoint<2>(&min_.x, &max_.x, &p.x);
     return *this;
 }
 
@@ -137,19 +113,7 @@ int ixBox2d::IsEqualWithinTol(const ixBox2d& b, double tol) const {
 }
 
 void ixBox2d::Inflate(double d) {
-    for (long axis = 0; axis < 2; ++axis) {
-        min_[axis] = min_[axis] - d;
-        max_[axis] = max_[axis] + d;
-    }
-    if (d < 0.0) {
-        for (long axis = 0; axis < 2; ++axis) {
-            if (min_[axis] > max_[axis]) {
-                const double t = min_[axis];
-                min_[axis] = max_[axis];
-                max_[axis] = t;
-            }
-        }
-    }
+    korvel::detail::InflateCorners<2>(&min_.x, &max_.x, d);
 }
 
 // ---------------------------------------------------------------- accessors

@@ -9,7 +9,7 @@
 #include <cmath>
 
 using korvel::detail::Elements;
-using korvel::detail::TakeAxis;
+using korvel::detail::ScaledAbout;
 
 namespace {
 
@@ -21,20 +21,6 @@ double Lower(double a, double b) {
 // The larger of a and b; on a tie (or when b is NaN) a.
 double Higher(double a, double b) {
     return b > a ? b : a;
-}
-
-// Lowers lo and raises hi to take in p, each axis on its own.
-void Take(ixCoord3d& lo, ixCoord3d& hi, const ixCoord3d& p) {
-    TakeAxis(p.x, lo.x, hi.x);
-    TakeAxis(p.y, lo.y, hi.y);
-    TakeAxis(p.z, lo.z, hi.z);
-}
-
-// The point c + (p - c) * s.
-ixCoord3d ScaledAbout(const ixCoord3d& c, const ixCoord3d& p, double s) {
-    ixCoord3d centre(c);
-    ixVec3d offset = ixCoord3d(p) - centre;
-    return centre + offset * s;
 }
 
 } // namespace
@@ -56,14 +42,7 @@ ixBox3d ixBox3d::operator+(const ixBox3d& b) const {
 }
 
 ixBox3d& ixBox3d::operator+=(const ixBox3d& b) {
-    for (long axis = 0; axis < 3; ++axis) {
-        if (b.min_[axis] < min_[axis]) {
-            min_[axis] = b.min_[axis];
-        }
-        if (b.max_[axis] > max_[axis]) {
-            max_[axis] = b.max_[axis];
-        }
-    }
+    korvel::detail::TakeBox<3>(&min_.x, &max_.x, &b.min_.x, &b.max_.x);
     return *this;
 }
 
@@ -73,7 +52,7 @@ ixBox3d ixBox3d::operator+(const ixCoord3d& p) const {
 }
 
 ixBox3d& ixBox3d::operator+=(const ixCoord3d& p) {
-    Take(min_, max_, p);
+    korvel::detail::TakePoint<3>(&min_.x, &max_.x, &p.x);
     return *this;
 }
 
@@ -160,19 +139,7 @@ int ixBox3d::IsEqualWithinTol(const ixBox3d& b, double tol) const {
 }
 
 void ixBox3d::Inflate(double d) {
-    for (long axis = 0; axis < 3; ++axis) {
-        min_[axis] = min_[axis] - d;
-        max_[axis] = max_[axis] + d;
-    }
-    if (d < 0.0) {
-        for (long axis = 0; axis < 3; ++axis) {
-            if (min_[axis] > max_[axis]) {
-                const double t = min_[axis];
-                min_[axis] = max_[axis];
-                max_[axis] = t;
-            }
-        }
-    }
+    korvel::detail::InflateCorners<3>(&min_.x, &max_.x, d);
 }
 
 // ---------------------------------------------------------------- accessors

@@ -28,6 +28,11 @@ set(KORVEL_PC_CFLAGS "")
 if(KORVEL_LIBRARY_TYPE STREQUAL "STATIC")
     set(KORVEL_PC_CFLAGS " -DKORVEL_STATIC")
 endif()
+# ... and link what it links: SLEEF, when it backs the math functions.
+set(KORVEL_PC_LIBS_PRIVATE "")
+if(KORVEL_LIBRARY_TYPE STREQUAL "STATIC" AND KORVEL_MATH_SLEEF)
+    set(KORVEL_PC_LIBS_PRIVATE "Libs.private: ${KORVEL_SLEEF_LIBRARY}\n")
+endif()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/korvel.pc.in ${PROJECT_BINARY_DIR}/korvel.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/korvel.pc DESTINATION ${korvel_pc_dir})

@@ -1,5 +1,7 @@
 #include <korvel/intersect2d.h>
 
+#include "frame/math_functions.h"
+
 #include <cmath>
 
 // The functions that write outputs copy their point and vector arguments
@@ -113,10 +115,12 @@ int CircCircIntersect(const ixCoord2d& c1, double r1, const ixCoord2d& c2, doubl
     if (e < -1e-6 && g > 1e-6) {
         double k = (r2 * r2 - r1 * r1 - dd) / (2.0 * r1 * dist);
         k = k < -1.0 ? -1.0 : (k > 1.0 ? 1.0 : k);
-        const double angle = std::acos(k);
-        const double theta = std::atan2(dy, dx); // from c2 towards c1
-        ixCoord2d first = a + ixVec2d(std::cos(theta + angle), std::sin(theta + angle)) * r1;
-        ixCoord2d second = a + ixVec2d(std::cos(theta - angle), std::sin(theta - angle)) * r1;
+        const double angle = korvel::math::Acos(k);
+        const double theta = korvel::math::Atan2(dy, dx); // from c2 towards c1
+        ixCoord2d first =
+            a + ixVec2d(korvel::math::Cos(theta + angle), korvel::math::Sin(theta + angle)) * r1;
+        ixCoord2d second =
+            a + ixVec2d(korvel::math::Cos(theta - angle), korvel::math::Sin(theta - angle)) * r1;
         pts.Add(first);
         if (!second.IsEqualWithinTol(first, 1e-6)) {
             pts.Add(second);

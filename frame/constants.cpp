@@ -1,4 +1,5 @@
 #include "frame/constants.h"
+#include "frame/math_functions.h"
 
 #include <korvel/constants.h>
 
@@ -7,7 +8,7 @@
 // 4*atan(1.0): the double nearest to pi. It is fixed by the time the library
 // has loaded (the compiler may fold it at build time, which yields the same
 // bits as computing it at load); nothing reads PI from a static initialiser.
-const double PI = 4.0 * std::atan(1.0);
+const double PI = 4.0 * korvel::math::Atan(1.0);
 
 namespace {
 constexpr double kCm2M[16] = {0.01, 0.0, 0.0,  0.0, 0.0, 0.01, 0.0, 0.0,

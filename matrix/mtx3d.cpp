@@ -1,5 +1,7 @@
 #include <korvel/mtx3d.h>
 
+#include "frame/math_functions.h"
+
 #include <cmath>
 
 namespace {
@@ -24,7 +26,7 @@ ixMtx3d::ixMtx3d(double s) : ixMtx3d() {
 }
 
 ixMtx3d::ixMtx3d(const ixCoord2d& c, double a) : ixMtx3d() {
-    const double sn = std::sin(a), cs = std::cos(a);
+    const double sn = korvel::math::Sin(a), cs = korvel::math::Cos(a);
     m[0][0] = cs;
     m[0][1] = sn;
     m[1][0] = -sn;

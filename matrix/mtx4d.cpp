@@ -1,6 +1,7 @@
 #include <korvel/mtx4d.h>
 
 #include "frame/constants.h"
+#include "frame/math_functions.h"
 #include "matrix/alignment_rules.h"
 #include "matrix/mtx4d_kernels.h"
 #include "vector/tuple_rules.h"
@@ -57,7 +58,7 @@ ixMtx4d::ixMtx4d(const ixCoord3d& p, const ixVec3d& axis, double angle)
     if (std::fabs(u.x) < 1e-6 && std::fabs(u.y) < 1e-6 && std::fabs(u.z) < 1e-6) {
         angle = 0.0;
     }
-    const double s = std::sin(angle), c = std::cos(angle), t = 1.0 - c;
+    const double s = korvel::math::Sin(angle), c = korvel::math::Cos(angle), t = 1.0 - c;
     const double x = u.x, y = u.y, z = u.z;
     ixMtx4d r;
     r.m[0][0] = t * x * x + c;
@@ -273,7 +274,7 @@ void ixMtx4d::set_translation(const ixVec3d& t) {
 // ------------------------------------------------------ scale and rotation
 
 double ixMtx4d::scaling() const {
-    return std::pow(std::fabs(Determinant3()), 0.3333333333333333);
+    return korvel::math::Pow(std::fabs(Determinant3()), 0.3333333333333333);
 }
 
 void ixMtx4d::set_scaling(double s) {

@@ -21,6 +21,25 @@ namespace {
 constexpr double kRescale = 100000.0;
 constexpr double kRescaleBelow = 1e-6;
 
+// A determinant of exactly 0 is either an exact cancellation (a singular
+// matrix) or an underflow. 100000 is not a power of two, so the products of
+// 100000*M round differently from those of M and an exact cancellation turns
+// into noise. Scaling by 2^17 instead is exact: every product of k elements
+// of the scaled matrix is exactly 2^(17k) times the one of M as long as it
+// stays in the normal range, so a cancellation stays exactly 0 while an
+// underflowed determinant comes back. 2^17 = 131072 is the power of two just
+// above 100000, so it lifts out of underflow what the 100000 rescale lifts.
+constexpr double kExactRescale = 131072.0;
+
+// m times s, element by element.
+void Scaled(const Rows4& m, double s, Rows4& out) {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out[r][c] = m[r][c] * s;
+        }
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- portable
@@ -97,17 +116,24 @@ double Determinant4x4Portable(const Rows4& a) {
     return a[0][0] * r00 + a[0][1] * r10 + a[0][2] * r20 + a[0][3] * r30;
 }
 
+// Whether a matrix whose determinant came out exactly 0 is singular: its
+// determinant is still exactly 0 after the exact rescale.
+bool ExactZeroIsSingularPortable(const Rows4& m) {
+    double exact[4][4];
+    Scaled(m, kExactRescale, exact);
+    return Determinant4x4Portable(exact) == 0.0;
+}
+
 double Invert4x4Portable(Rows4& m) {
     double adj[4][4];
     double det = Adjoint4x4Portable(m, adj);
+    if (det == 0.0 && ExactZeroIsSingularPortable(m)) {
+        return 0.0;
+    }
     const bool rescaled = std::fabs(det) < kRescaleBelow;
     if (rescaled) {
         double scaled[4][4];
-        for (int r = 0; r < 4; ++r) {
-            for (int c = 0; c < 4; ++c) {
-                scaled[r][c] = m[r][c] * kRescale;
-            }
-        }
+        Scaled(m, kRescale, scaled);
         det = Adjoint4x4Portable(scaled, adj);
         if (det == 0.0) {
             return 0.0;
@@ -332,6 +358,13 @@ KORVEL_AVX2 double Determinant4x4Avx2(const Rows4& a) {
 KORVEL_AVX2 double Invert4x4Avx2(Rows4& m) {
     Ymm4 adj;
     const double det = Adjugate(m, adj);
+    if (det == 0.0) {
+        alignas(32) double exact[4][4];
+        Store(Times(Load(m), _mm256_set1_pd(kExactRescale)), exact);
+        if (Determinant4x4Avx2(exact) == 0.0) {
+            return 0.0;
+        }
+    }
     if (!(std::fabs(det) < kRescaleBelow)) {
         Store(DividedBy(adj, _mm256_set1_pd(det)), m);
         return det;

@@ -40,14 +40,17 @@ inline ::testing::AssertionResult SameValues(const double* got, const double* wa
 }
 
 // Ordinary values in [-4, 4), or, with probability `extremeShare`, one of the
-// values where rounding, signs of zero and NaN rules show.
+// values where rounding, signs of zero and NaN rules show. Drawn from the raw
+// output of std::mt19937_64, whose sequence the standard fixes, so that the
+// inputs, and the golden bits the results are held to, are the same on every
+// platform.
 class Values {
 public:
     Values(unsigned seed, double extremeShare) : rng_(seed), extremeShare_(extremeShare) {}
 
     double Next() {
-        if (pick_(rng_) >= extremeShare_) {
-            return ordinary_(rng_);
+        if (Unit() >= extremeShare_) {
+            return -4.0 + 8.0 * Unit();
         }
         static const double kExtreme[] = {0.0,
                                           -0.0,
@@ -60,8 +63,7 @@ public:
                                           -1.7e308,
                                           1.0,
                                           -1.0};
-        std::uniform_int_distribution<int> which(0, sizeof kExtreme / sizeof kExtreme[0] - 1);
-        return kExtreme[which(rng_)];
+        return kExtreme[rng_() % (sizeof kExtreme / sizeof kExtreme[0])];
     }
 
     void Fill(double* v, int n) {
@@ -70,12 +72,30 @@ public:
         }
     }
 
+    // A value in [0, 1) from 53 random bits.
+    double Unit() { return static_cast<double>(rng_() >> 11) * 0x1p-53; }
+
+    std::mt19937_64& Engine() { return rng_; }
+
 private:
     std::mt19937_64 rng_;
     double extremeShare_;
-    std::uniform_real_distribution<double> pick_{0.0, 1.0};
-    std::uniform_real_distribution<double> ordinary_{-4.0, 4.0};
 };
+
+// FNV-1a over the bits of n values, continuing from h; every NaN counts as
+// the same value, since the sign and payload of a NaN result are left open.
+inline std::uint64_t GoldenHash(const double* v, int n, std::uint64_t h) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint64_t b = std::isnan(v[i]) ? 0x7ff8000000000000ull : Bits(v[i]);
+        for (int k = 0; k < 8; ++k) {
+            h ^= (b >> (8 * k)) & 0xffu;
+            h *= 0x100000001b3ull;
+        }
+    }
+    return h;
+}
+
+constexpr std::uint64_t kFnvBasis = 0xcbf29ce484222325ull;
 
 // The kinds of data every comparison runs on.
 const double kExtremeShares[] = {0.0, 0.3};

@@ -3,6 +3,8 @@
 // drift apart in a constant or a comparison sense.
 #pragma once
 
+#include "frame/math_functions.h"
+
 #include <cmath>
 
 namespace korvel::detail {
@@ -21,7 +23,7 @@ inline bool DegenerateLengths(double lengths) {
 
 // acos of a cosine clamped to [-1, 1], so that rounding never yields NaN.
 inline double ClampedAcos(double c) {
-    return std::acos(c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c));
+    return korvel::math::Acos(c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c));
 }
 
 // The collinearity verdict of a cosine: 1 when tol > |1 - c|, else -1 when

@@ -25,6 +25,13 @@
 /// point of the first line opposite it. *dist is written before the points
 /// are computed, so a 0 from the planar intersection that yields them can
 /// leave *dist (and *q2) written.
+///
+/// Accuracy: the parallel band is a fixed angle, about 1.41e-3 radians
+/// (acos(1 - 1e-6)), whatever the lines' distance and extent. Two lines that
+/// cross at a smaller angle count as parallel: *dist is then the distance of
+/// p1 from the second line, which grows with the distance of p1 from the
+/// crossing, not 0. The lines through (1000, 1, 0) along (1, 0.001, 0) and
+/// through the origin along (1, 0, 0) cross at the origin, yet give *dist = 1.
 KORVEL_API int LnLnMinDist(const ixCoord3d& p1, const ixVec3d& d1, const ixCoord3d& p2,
                            const ixVec3d& d2, double* dist, ixCoord3d* q1, ixCoord3d* q2);
 /// Projects q onto the line (p, d): *t = s = (q - p) . d / (d . d), *foot =
@@ -48,6 +55,15 @@ KORVEL_API int IntersectRayWithPlane(const ixCoord3d& p, const ixVec3d& d, const
 /// required. 0 with nothing written when |(b - a) x (c - b)|^2 <= 1e-12
 /// (inclusive: collinear or coincident points) or the planar construction
 /// fails.
+///
+/// Accuracy: the 1e-12 bound is absolute, on the fourth power of the size:
+/// it refuses every circle smaller than about 6.2e-4 in radius (three points
+/// evenly spaced on it give |(b - a) x (c - b)|^2 = 6.75·radius^4), and
+/// narrower triangles at larger radii. The points pass through the alignment
+/// as x·row0 + y·row1 + z·row2 + row3, so the centre and radius carry
+/// absolute errors of a few units in the last place of the points' largest
+/// coordinate, not of the circle's size: a circle of radius 0.82 about
+/// (1e8, 2e8, 3e8) comes back with its centre off by about 6e-8.
 KORVEL_API int Circle3Pts(const ixCoord3d& a, const ixCoord3d& b, const ixCoord3d& c,
                           ixCoord3d* centre, double* radius);
 /// Appends to the emptied centres the centres of the circles of radius r

@@ -38,6 +38,12 @@ KORVEL_API int LnLnIntersect(ixCoord2d& p1, ixVec2d& d1, ixCoord2d& p2, ixVec2d&
 /// from the line: the foot of c alone when |h - r| < 1e-6 (strict, so on
 /// either side of tangency); else none when h > r; else the point ahead of
 /// the foot along d, then the one behind it. 0 also when |d . d| < 1e-12.
+///
+/// Accuracy: the touching band is absolute in distance and does not scale
+/// with r. A line that cuts the circle with r - h < 1e-6 reports the foot
+/// alone, though its crossings lie sqrt(r^2 - h^2), up to about
+/// sqrt(2·r·1e-6), on either side of it: up to 1.4e-3 for r = 1 and 0.14 for
+/// r = 1e4.
 KORVEL_API int LnCircIntersect(ixCoord2d& p, ixVec2d& d, ixCoord2d& c, double r,
                                CArray<ixCoord2d, ixCoord2d&>& pts);
 /// Points common to the circles (c1, r1) and (c2, r2). With D the distance of
@@ -46,5 +52,15 @@ KORVEL_API int LnCircIntersect(ixCoord2d& p, ixVec2d& d, ixCoord2d& c, double r,
 /// from c1 to c2 (the second is dropped when within 1e-6 of the first,
 /// inclusive); else, unless e > 1e-6 or g < -1e-6 (strict), the single point
 /// of contact. 0 when D^2 < 1e-12 (strict), identical circles included.
+///
+/// Accuracy: the crossings come from k = (r2^2 - r1^2 - D^2) / (2·r1·D), the
+/// cosine of their angle at c1, clamped to [-1, 1]. The squares carry
+/// rounding errors of about 1e-16·r2^2, so where the radii are large beside
+/// the overlap (e or g within a few units in the last place of D) k can round
+/// to 1 or -1 or beyond; the clamp then gives the angle 0 or pi, and the two
+/// crossings come back as one point, or as two points far closer than they
+/// are. Circles of radii 1000 and 97907269082 whose centres lie
+/// 97907268082 + 2^-16 apart (g = 1.5e-5) give one point, though their
+/// crossings lie 0.35 apart.
 KORVEL_API int CircCircIntersect(const ixCoord2d& c1, double r1, const ixCoord2d& c2, double r2,
                                  CArray<ixCoord2d, ixCoord2d&>& pts);

@@ -87,8 +87,11 @@ public:
     double Determinant() const;
     /// Inverts in place. Below |det| 1e-6 (strict) the inverse is taken of
     /// 100000*M and scaled back; returns the determinant of the matrix
-    /// actually inverted (so about 1e20*det on that path), 0 only when that
-    /// determinant is exactly 0, in which case the matrix is unchanged.
+    /// actually inverted (so about 1e20*det on that path). Returns 0 and
+    /// leaves the matrix unchanged when it is singular: when its determinant
+    /// is exactly 0 both as given and after an exact scaling by 2^17 (which
+    /// tells an exact cancellation from an underflow), or when the
+    /// determinant of 100000*M is exactly 0.
     double Invert();
     ixMtx4d Transpose() const;
 

@@ -28,6 +28,14 @@
 /// before back substitution. The 1e-5 threshold is absolute; it does not
 /// scale with the coefficients. n <= 0 or m <= 0: nothing to solve, returns 1
 /// and touches neither array. Allocates nothing.
+///
+/// Accuracy: a pivot above 1e-5 is kept however small it is beside the rest
+/// of its column, and the rounding errors of its row are then multiplied by
+/// that ratio, even in a well-conditioned system: [[2e-5, 1e4], [1e4, 1]]·x =
+/// (1e4 + 2e-5, 1e4 + 1), whose solution is (1, 1), comes back with x0 =
+/// 0.99999997 (the rounding of 1e4 + 2e-5, divided by 2e-5). Use LinrGaus,
+/// which pivots on the largest element, for systems whose coefficients
+/// differ widely in magnitude.
 KORVEL_API int GaussEliminationSolver(int n, double* a, int m, double* b);
 
 /// Solves a*x = b for one right-hand side of n values; on 1, b holds x,
@@ -36,7 +44,8 @@ KORVEL_API int GaussEliminationSolver(int n, double* a, int m, double* b);
 /// the first in row-by-row order among equals (strict comparison, starting
 /// from a(k,k), so a NaN there stays the pivot). The system is singular (0) when that magnitude d,
 /// or that of the last pivot, has d + 1.0 == 1.0 in double arithmetic (d <= 2^-53, about 1.1e-16;
-/// absolute). n < 1: returns 0 and touches neither array. Allocates n ints for the call, released
-/// on every return; when that storage cannot be obtained, raises CMemoryException (thrown by
-/// pointer) before either array is read.
+/// absolute). n < 1: returns 0 and touches neither array. Keeps the pivot column of each step on
+/// the stack for n <= 256 and allocates nothing; for larger n it allocates n ints for the call,
+/// released on every return, and when that storage cannot be obtained raises CMemoryException
+/// (thrown by pointer) before either array is read.
 KORVEL_API int LinrGaus(double* a, double* b, int n);

@@ -386,68 +386,55 @@ TEST(Box3d, TimesMatrix_RandomAffineIsBoundOfTransformedCorners) {
     }
 }
 
-// Reference of the transform, rounded step by step as the library states it:
-// o = min as a point, the three edges (max - min per axis) as vectors, the
-// corners o + (a subset sum of the edges, taken in x, y, z order), bounded.
-Six OneCornerThreeEdges(const Six& v, const ixMtx4d& m) {
-    double lo[3], d[3];
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-        lo[axis] = v[2 * axis];
-        d[axis] = v[2 * axis + 1] - v[2 * axis];
-    }
-    double o[3], e[3][3];
-    for (long j = 0; j < 3; ++j) {
-        o[j] = lo[0] * m[0][j] + lo[1] * m[1][j] + lo[2] * m[2][j] + m[3][j];
-        e[0][j] = d[0] * m[0][j] + 0.0 * m[1][j] + 0.0 * m[2][j];
-        e[1][j] = 0.0 * m[0][j] + d[1] * m[1][j] + 0.0 * m[2][j];
-        e[2][j] = 0.0 * m[0][j] + 0.0 * m[1][j] + d[2] * m[2][j];
-    }
-    Six r{};
-    for (long j = 0; j < 3; ++j) {
-        const double ex = e[0][j], ey = e[1][j], ez = e[2][j];
-        const double corners[8] = {
-            o[j],      o[j] + ex,        o[j] + (ex + ey),        o[j] + ey,
-            o[j] + ez, o[j] + (ex + ez), o[j] + ((ex + ey) + ez), o[j] + (ey + ez)};
-        double mn = corners[0], mx = corners[0];
-        for (double c : corners) {
-            mn = c < mn ? c : mn;
-            mx = c > mx ? c : mx;
-        }
-        r[static_cast<std::size_t>(2 * j)] = mn;
-        r[static_cast<std::size_t>(2 * j + 1)] = mx;
-    }
-    return r;
+// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
+// sequence the standard fixes: the same inputs on every platform.
+double Draw(std::mt19937& rng, double lo, double hi) {
+    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
+    const double u = (a * 67108864.0 + b) * 0x1p-53;
+    return lo + u * (hi - lo);
 }
 
-// Bit for bit against the reference, on boxes inverted on some axes: *= works
-// on the corners as stored, * on the sorted copy.
+// FNV-1a over the bits of the box's six values, continuing from h.
+std::uint64_t Fnv1a(const ixBox3d& box, std::uint64_t h) {
+    for (const double d : Values(box)) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &d, sizeof b);
+        for (int k = 0; k < 8; ++k) {
+            h ^= (b >> (8 * k)) & 0xffu;
+            h *= 0x100000001b3ull;
+        }
+    }
+    return h;
+}
+
+// The transform rounds as one point product and three edge products: o = min
+// as a point, the three edges (max - min per axis) as vectors, the corners
+// o + (a subset sum of the edges, taken in x, y, z order), bounded. *= works
+// on the corners as stored, * on the sorted copy. Boxes inverted on some
+// axes hash to golden bits, recorded when each result was checked against
+// those steps written out.
 TEST(Box3d, TimesMatrix_RoundsAsOnePointAndThreeEdgeProducts) {
     std::mt19937 gen(9917);
-    std::uniform_real_distribution<double> elem(-2.0, 2.0);
-    std::uniform_real_distribution<double> coord(-50.0, 50.0);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     for (int i = 0; i < 300; ++i) {
         double rows[3][3];
         for (auto& row : rows) {
             for (double& e : row) {
-                e = elem(gen);
+                e = Draw(gen, -2.0, 2.0);
             }
         }
-        const ixMtx4d m = Affine(rows, ixVec3d(coord(gen), coord(gen), coord(gen)));
+        const double tx = Draw(gen, -50, 50), ty = Draw(gen, -50, 50), tz = Draw(gen, -50, 50);
+        const ixMtx4d m = Affine(rows, ixVec3d(tx, ty, tz));
         Six v{};
         for (double& e : v) {
-            e = coord(gen);
-        }
-        Six sorted = v;
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-            if (sorted[2 * axis + 1] < sorted[2 * axis]) {
-                std::swap(sorted[2 * axis], sorted[2 * axis + 1]);
-            }
+            e = Draw(gen, -50, 50);
         }
         ixBox3d in_place = Box(v);
         in_place *= m;
-        ASSERT_TRUE(SameBits(in_place, OneCornerThreeEdges(v, m))) << "case " << i;
-        ASSERT_TRUE(SameBits(Box(v) * m, OneCornerThreeEdges(sorted, m))) << "case " << i;
+        const ixBox3d product = Box(v) * m;
+        hash = Fnv1a(product, Fnv1a(in_place, hash));
     }
+    EXPECT_EQ(0x7fec5e52a46fffd1ull, hash);
 }
 
 // With entries 0 and +-1, integer corners and an integer translation every

@@ -129,38 +129,38 @@ TEST(PlanarCircle3Pts, RandomCentreIsEquidistantFromTheThreePoints) {
 }
 
 // The centre is the crossing of the perpendicular bisectors of a-b and a-c
-// and the radius its distance to a, both reproduced here step by step and
-// compared bit for bit: the distance to b or c is the same circle but rounds
-// differently.
-TEST(PlanarCircle3Pts, RandomMatchesTheStepByStepConstructionBitForBit) {
+// and the radius its distance to a. Seeded triangles hash to golden bits,
+// recorded when the construction was checked step by step; the radius is the
+// distance to a bit for bit, while the distance to b or c, the same circle,
+// rounds differently in some of them.
+TEST(PlanarCircle3Pts, RandomTriangles_GoldenBitsAndRadiusIsTheDistanceToA) {
     std::mt19937 gen(5772);
-    std::uniform_real_distribution<double> coord(-100, 100);
-    int checked = 0;
+    std::uint64_t hash = kFnvBasis;
+    int checked = 0, other_distance_differs = 0;
     for (int i = 0; i < 20; ++i) {
-        const ixCoord2d a(coord(gen), coord(gen)), b(coord(gen), coord(gen)),
-            c(coord(gen), coord(gen));
-        ixCoord2d pa(a), pb(b), pc(c);
-        ixVec2d u = pb - pa;
-        ixVec2d v = pc - pa;
-        if (std::fabs(1.0 - std::fabs(u.Normalize().Dot(v.Normalize()))) < 1e-3) {
+        double v[6];
+        for (double& x : v) {
+            x = Draw(gen, -100, 100);
+        }
+        const ixCoord2d a(v[0], v[1]), b(v[2], v[3]), c(v[4], v[5]);
+        const double ux = b.x - a.x, uy = b.y - a.y, wx = c.x - a.x, wy = c.y - a.y;
+        const double sine = (ux * wy - uy * wx) / (std::hypot(ux, uy) * std::hypot(wx, wy));
+        if (std::fabs(sine) < 0.05) {
             continue; // nearly collinear: not the point of this test
         }
-        ixCoord2d m1 = pa + u * 0.5;
-        ixCoord2d m2 = pa + v * 0.5;
-        ixVec2d n1 = u.Perp();
-        ixVec2d n2 = v.Perp();
-        ixCoord2d want;
-        ASSERT_EQ(1, LnLnIntersect(m1, n1, m2, n2, &want, nullptr, nullptr));
-        const double wantRadius = want.DistPtPt(pa);
-
         ixCoord2d centre = kSentinelPt;
         double radius = kSentinel;
         ASSERT_EQ(1, Circle3Pts(a, b, c, &centre, &radius)) << "iteration " << i;
-        EXPECT_TRUE(SameBits(centre, want)) << "iteration " << i;
-        EXPECT_EQ(Bits(wantRadius), Bits(radius)) << "iteration " << i;
+        EXPECT_EQ(Bits(centre.DistPtPt(a)), Bits(radius)) << "iteration " << i;
+        if (Bits(centre.DistPtPt(b)) != Bits(radius) || Bits(centre.DistPtPt(c)) != Bits(radius)) {
+            ++other_distance_differs;
+        }
+        hash = Fnv1a(radius, Fnv1a(centre, hash));
         ++checked;
     }
     EXPECT_GT(checked, 15);
+    EXPECT_GT(other_distance_differs, 0) << "the sample tells the distances apart";
+    EXPECT_EQ(0x6ddb4286b594ce4eull, hash);
 }
 
 // ---------------------------------------------------------------------------
@@ -372,47 +372,37 @@ TEST(PlanarCirTangentToTwoLinesRadius, RandomCentresLieAtTheRadiusFromBothLines)
 
 // The crossing X is found from the directions as passed; only then are the
 // directions normalised for the bisectors b and n, and both sines are
-// measured against the first line. Reproduced step by step and compared bit
-// for bit: normalising before the crossing, or measuring n against the
-// second line, gives the same circles but different last bits.
-TEST(PlanarCirTangentToTwoLinesRadius, RandomMatchesTheStepByStepConstructionBitForBit) {
+// measured against the first line. Seeded pairs of lines hash to golden bits,
+// recorded when the construction was checked step by step: normalising before
+// the crossing, or measuring n against the second line, gives the same
+// circles but different last bits.
+TEST(PlanarCirTangentToTwoLinesRadius, RandomLines_CentresMatchGoldenBits) {
     std::mt19937 gen(1414);
-    std::uniform_real_distribution<double> coord(-100, 100);
-    std::uniform_real_distribution<double> angle(0, kTwoPi);
-    std::uniform_real_distribution<double> scale(0.01, 50);
-    std::uniform_real_distribution<double> turn(0.05, 3.09);
-    std::uniform_real_distribution<double> radius(0.01, 100);
+    std::uint64_t hash = kFnvBasis;
+    int checked = 0;
     Points2d centres;
-    for (int i = 0; i < 20; ++i) {
-        const double a1 = angle(gen), a2 = a1 + turn(gen), s1 = scale(gen), s2 = scale(gen);
-        ixCoord2d p1(coord(gen), coord(gen)), p2(coord(gen), coord(gen));
-        ixVec2d d1(s1 * std::cos(a1), s1 * std::sin(a1)), d2(s2 * std::cos(a2), s2 * std::sin(a2));
-        const double r = radius(gen);
-
-        ixCoord2d x;
-        ASSERT_EQ(1, LnLnIntersect(p1, d1, p2, d2, &x, nullptr, nullptr));
-        ixVec2d u1(d1), u2(d2);
-        u1.NormalizeSelf();
-        u2.NormalizeSelf();
-        ixVec2d b = (u1 + u2) / 2.0;
-        b.NormalizeSelf();
-        ixVec2d n(b.y, -b.x);
-        const double cb = b.Dot(u1);
-        const double cn = n.Dot(u1);
-        const double rb = 1.0 - cb * cb;
-        const double rn = 1.0 - cn * cn;
-        ASSERT_GT(rb, 0.0);
-        ASSERT_GT(rn, 0.0);
-        const double k = r / std::sqrt(rb);
-        const double k2 = r / std::sqrt(rn);
-        const ixCoord2d want[4] = {x + b * k, x - b * k, x + n * k2, x - n * k2};
-
-        ASSERT_EQ(1, CirTangentToTwoLinesRadius(p1, d1, p2, d2, r, centres));
+    for (int i = 0; i < 24; ++i) {
+        double v[9];
+        for (double& x : v) {
+            x = Draw(gen, -100, 100);
+        }
+        ixCoord2d p1(v[0], v[1]), p2(v[2], v[3]);
+        ixVec2d d1(v[4] / 2, v[5] / 2), d2(v[6] / 2, v[7] / 2);
+        const double r = 0.01 + std::fabs(v[8]);
+        const double sine = (d1.x * d2.y - d1.y * d2.x) / (std::sqrt(d1.x * d1.x + d1.y * d1.y) *
+                                                           std::sqrt(d2.x * d2.x + d2.y * d2.y));
+        if (std::fabs(sine) < 0.05) {
+            continue; // nearly parallel: not the point of this test
+        }
+        ASSERT_EQ(1, CirTangentToTwoLinesRadius(p1, d1, p2, d2, r, centres)) << "iteration " << i;
         ASSERT_EQ(4, centres.GetSize());
         for (INT_PTR j = 0; j < 4; ++j) {
-            EXPECT_TRUE(SameBits(centres[j], want[j])) << "iteration " << i << ", centre " << j;
+            hash = Fnv1a(centres[j], hash);
         }
+        ++checked;
     }
+    EXPECT_GT(checked, 15);
+    EXPECT_EQ(0x80ad720ce7ecd6fbull, hash);
 }
 
 // ---------------------------------------------------------------------------
@@ -652,58 +642,45 @@ TEST(PlanarCirTangentToTwoLinesThruPt, RandomCircleTouchesBothLinesAndQsLineAtQ)
 
 // The radius is A·v/(A + v), A and v the distances from q to the foot on the
 // other line and to the crossing Y of the normal at q with it, and the centre
-// lies rho from q towards Y. Reproduced step by step and compared bit for
-// bit: A·(v/(A + v)) is the same radius with other last bits.
-TEST(PlanarCirTangentToTwoLinesThruPt, RandomMatchesTheStepByStepConstructionBitForBit) {
+// lies rho from q towards Y. Seeded lines and points hash to golden bits,
+// recorded when the construction was checked step by step: A·(v/(A + v)) is
+// the same radius with other last bits.
+TEST(PlanarCirTangentToTwoLinesThruPt, RandomLinesAndPoints_CentreAndRadiusMatchGoldenBits) {
     std::mt19937 gen(2236);
-    std::uniform_real_distribution<double> coord(-100, 100);
-    std::uniform_real_distribution<double> angle(0, kTwoPi);
-    std::uniform_real_distribution<double> scale(0.01, 50);
-    std::uniform_real_distribution<double> turn(0.05, 1.45);
-    std::uniform_real_distribution<double> param(1, 100);
-    std::bernoulli_distribution coin(0.5);
-    for (int i = 0; i < 20; ++i) {
-        const double a1 = angle(gen), a2 = a1 + (coin(gen) ? 1 : -1) * turn(gen);
-        const double s1 = scale(gen), s2 = scale(gen);
-        ixCoord2d p1(coord(gen), coord(gen)), p2(coord(gen), coord(gen));
-        ixVec2d d1(s1 * std::cos(a1), s1 * std::sin(a1)), d2(s2 * std::cos(a2), s2 * std::sin(a2));
-        const bool onFirst = coin(gen);
+    std::uint64_t hash = kFnvBasis;
+    int checked = 0;
+    for (int i = 0; i < 30; ++i) {
+        double v[9];
+        for (double& x : v) {
+            x = Draw(gen, -100, 100);
+        }
+        const std::uint32_t coins = gen();
+        ixCoord2d p1(v[0], v[1]), p2(v[2], v[3]);
+        ixVec2d d1(v[4] / 2, v[5] / 2), d2(v[6] / 2, v[7] / 2);
+        const double l1 = std::sqrt(d1.x * d1.x + d1.y * d1.y);
+        const double l2 = std::sqrt(d2.x * d2.x + d2.y * d2.y);
+        const double sine = (d1.x * d2.y - d1.y * d2.x) / (l1 * l2);
+        const double cosine = (d1.x * d2.x + d1.y * d2.y) / (l1 * l2);
+        if (std::fabs(sine) < 0.05 || std::fabs(cosine) < 0.12) {
+            continue; // nearly parallel or nearly perpendicular lines
+        }
+        const bool onFirst = (coins & 1u) != 0;
         ixCoord2d x;
         ASSERT_EQ(1, LnLnIntersect(p1, d1, p2, d2, &x, nullptr, nullptr));
         const ixVec2d& dq = onFirst ? d1 : d2;
-        const double t = (coin(gen) ? 1 : -1) * param(gen);
-        ixCoord2d q(x.x + t * dq.x / std::hypot(dq.x, dq.y),
-                    x.y + t * dq.y / std::hypot(dq.x, dq.y));
-
-        ixVec2d u1(d1), u2(d2);
-        u1.NormalizeSelf();
-        u2.NormalizeSelf();
-        double h1 = HUGE_VAL, h2 = HUGE_VAL;
-        ASSERT_EQ(1, RelaxPtToLine(q, p1, u1, nullptr, nullptr, &h1));
-        ASSERT_EQ(1, RelaxPtToLine(q, p2, u2, nullptr, nullptr, &h2));
-        // q is well off the line it was not placed on.
-        ASSERT_EQ(onFirst, h1 < 1e-6);
-        ASSERT_TRUE(h1 < 1e-6 || h2 < 1e-6);
-        ixVec2d e = onFirst ? u1 : u2;
-        ixCoord2d other = onFirst ? p2 : p1;
-        ixVec2d otherDir = onFirst ? u2 : u1;
-        ixVec2d normal = e.Perp();
-        ixCoord2d y, f;
-        ASSERT_EQ(1, LnLnIntersect(q, normal, other, otherDir, &y, nullptr, nullptr));
-        ASSERT_EQ(1, RelaxPtToLine(q, other, otherDir, nullptr, &f, nullptr));
-        const double v = q.DistPtPt(y);
-        const double a = q.DistPtPt(f);
-        const double rho = a * v / (a + v);
-        ixVec2d w = y - q;
-        w.NormalizeSelf();
-        const ixCoord2d want = q + w * rho;
+        const double lq = onFirst ? l1 : l2;
+        const double t = ((coins & 2u) != 0 ? 1 : -1) * (1 + std::fabs(v[8]) * 0.99);
+        ixCoord2d q(x.x + t * dq.x / lq, x.y + t * dq.y / lq);
 
         ixCoord2d centre = kSentinelPt;
         double radius = kSentinel;
-        ASSERT_EQ(1, CirTangentToTwoLinesThruPt(p1, d1, p2, d2, q, &centre, &radius));
-        EXPECT_EQ(Bits(rho), Bits(radius)) << "iteration " << i;
-        EXPECT_TRUE(SameBits(centre, want)) << "iteration " << i;
+        ASSERT_EQ(1, CirTangentToTwoLinesThruPt(p1, d1, p2, d2, q, &centre, &radius))
+            << "iteration " << i;
+        hash = Fnv1a(radius, Fnv1a(centre, hash));
+        ++checked;
     }
+    EXPECT_GT(checked, 15);
+    EXPECT_EQ(0x4b6faabbe9757089ull, hash);
 }
 
 } // namespace

@@ -520,6 +520,40 @@ TEST(SpatialLnLnMinDist, ParallelWithinCosineToleranceTakesTheFootOfTheFirstPoin
     EXPECT_TRUE(Near(q2, ixCoord3d(0, 0, 4), 1e-9));
 }
 
+// The parallel band is a fixed angle (cos > 1 - 1e-6, about 1.41e-3 rad),
+// however far the lines run. Both lines of each pair pass through the
+// origin, so the true distance is 0; within the band the distance of p1 from
+// the second line is reported instead, which grows with p1's distance from
+// the crossing. There q2 is the foot (1000, 0, 0) of p1 on the x axis and
+// q1 the foot of q2 on the first line, 1000 / (1 + slope^2) * (1, slope, 0).
+TEST(SpatialLnLnMinDist, ParallelBandIsAFixedAngle_CrossingLinesInsideItGiveTheDistanceOfP1) {
+    struct BandCase {
+        double slope; // the first line runs along (1, slope, 0)
+        double dist;  // 1000 * slope inside the band, 0 outside it
+        ixCoord3d q1, q2;
+        double tol;
+    };
+    const BandCase cases[] = {
+        {1e-3, 1.0, {999.999000001, 0.999999000001, 0}, {1000, 0, 0}, 1e-9},
+        {1.4e-3, 1.4, {999.998040003842, 1.399997256005, 0}, {1000, 0, 0}, 1e-9},
+        {1.5e-3, 0.0, {0, 0, 0}, {0, 0, 0}, 1e-9},
+        {2e-3, 0.0, {0, 0, 0}, {0, 0, 0}, 1e-9},
+    };
+    const ixCoord3d origin(0, 0, 0);
+    const ixVec3d x_axis(1, 0, 0);
+    for (const BandCase& c : cases) {
+        SCOPED_TRACE("slope " + std::to_string(c.slope));
+        const ixCoord3d p1(1000, 1000 * c.slope, 0);
+        const ixVec3d d1(1, c.slope, 0);
+        double dist = kSentinel;
+        ixCoord3d q1 = kSentinelPoint, q2 = kSentinelPoint;
+        ASSERT_EQ(1, LnLnMinDist(p1, d1, origin, x_axis, &dist, &q1, &q2));
+        EXPECT_NEAR(c.dist, dist, 1e-12);
+        EXPECT_TRUE(Near(q1, c.q1, c.tol));
+        EXPECT_TRUE(Near(q2, c.q2, c.tol));
+    }
+}
+
 TEST(SpatialLnLnMinDistProperty, RandomSkewLines_SegmentIsCommonPerpendicularOfLengthDist) {
     const std::uint32_t seed = 0x3d6d696eu;
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -582,98 +616,94 @@ TEST(SpatialLnLnMinDistProperty, RandomParallelLines_FootAndOppositePoint) {
     }
 }
 
-// Skew lines: the common normal m = d1 x d2 is turned onto z, and each closest
-// point is the crossing of the two planar images, taken from the line it
-// lies on (q2 from (a1, e1) against (a2, e2), q1 the other way round), lifted
-// to its own line's height and mapped back. Reproduced step by step and
-// compared bit for bit: a crossing computed from the other line is the same
-// point with other last bits.
-TEST(SpatialLnLnMinDistProperty, RandomSkewLines_MatchTheStepByStepConstructionBitForBit) {
-    const std::uint32_t seed = 0x736b6577u;
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> coord(-10.0, 10.0);
-    auto random_vec = [&] { return ixVec3d{coord(rng), coord(rng), coord(rng)}; };
+// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
+// sequence the standard fixes: the same inputs on every platform.
+double Draw(std::mt19937& rng, double lo, double hi) {
+    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
+    const double u = (a * 67108864.0 + b) * 0x1p-53;
+    return lo + u * (hi - lo);
+}
 
+ixVec3d DrawVector(std::mt19937& rng) {
+    const double x = Draw(rng, -10, 10), y = Draw(rng, -10, 10), z = Draw(rng, -10, 10);
+    return ixVec3d(x, y, z);
+}
+
+// FNV-1a over the bits of d, continuing from h.
+std::uint64_t Fnv1a(double d, std::uint64_t h) {
+    const std::uint64_t b = Bits(d);
+    for (int k = 0; k < 8; ++k) {
+        h ^= (b >> (8 * k)) & 0xffu;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::uint64_t Fnv1a(const ixTuple3d& t, std::uint64_t h) {
+    return Fnv1a(t.z, Fnv1a(t.y, Fnv1a(t.x, h)));
+}
+
+constexpr std::uint64_t kFnvBasis = 0xcbf29ce484222325ull;
+
+// Skew lines: the distance is |m . (p1 - p2)| with m the unit common normal;
+// the points come from rotating m onto z, intersecting the planar lines
+// lifted to each other's height, and mapping back through the inverted
+// rotation. Seeded pairs hash to golden bits, recorded when the construction
+// was checked step by step: a crossing computed from the other line is the
+// same point with other last bits. The rotation goes through sine and cosine,
+// so the golden bits hold only with the deterministic transcendental
+// functions.
+TEST(SpatialLnLnMinDistProperty, RandomSkewLines_DistanceAndPointsMatchGoldenBits) {
+    std::mt19937 rng(0x736b6577u);
+    std::uint64_t hash = kFnvBasis;
     int checked = 0;
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        ixCoord3d p1 = random_vec(), p2 = random_vec();
-        ixVec3d d1 = random_vec(), d2 = random_vec();
-        ixVec3d u1 = d1.Normalize(), u2 = d2.Normalize();
+        const ixCoord3d p1 = DrawVector(rng);
+        const ixCoord3d p2 = DrawVector(rng);
+        const ixVec3d d1 = DrawVector(rng);
+        const ixVec3d d2 = DrawVector(rng);
+        ixVec3d u1(d1), u2(d2);
+        u1.NormalizeSelf();
+        u2.NormalizeSelf();
         if (std::fabs(std::fabs(u1.Dot(u2)) - 1.0) < 0.01) {
             continue; // nearly parallel: covered separately
         }
-        ixVec3d m = d1.Cross(d2);
-        ASSERT_GE(m.Length(), 1e-6);
-        m.NormalizeSelf();
-        const double wantDist = std::fabs(m.Dot(p1 - p2));
-        ixMtx4d r(ixCoord3d(0, 0, 0), m, ixCoord3d(0, 0, 0), ixVec3d(0, 0, 1));
-        const ixVec3d k1 = d1 * r;
-        const ixVec3d k2 = d2 * r;
-        ixCoord3d h1 = p1 * r;
-        ixCoord3d h2 = p2 * r;
-        ixVec2d e1(k1.x, k1.y), e2(k2.x, k2.y);
-        r.Invert();
-        ixVec3d up(0, 0, 1);
-        ixCoord3d lifted1, lifted2;
-        RelaxPtToPlane(h1, h2, up, &lifted1);
-        RelaxPtToPlane(h2, h1, up, &lifted2);
-        ixCoord2d a1(lifted1.x, lifted1.y), a2(h2.x, h2.y);
-        ixCoord2d b2(lifted2.x, lifted2.y), b1(h1.x, h1.y);
-        ixCoord2d x2, x1;
-        ASSERT_EQ(1, LnLnIntersect(a1, e1, a2, e2, &x2, nullptr, nullptr));
-        ASSERT_EQ(1, LnLnIntersect(b2, e2, b1, e1, &x1, nullptr, nullptr));
-        const ixCoord3d wantQ2 = ixCoord3d(x2.x, x2.y, h2.z) * r;
-        const ixCoord3d wantQ1 = ixCoord3d(x1.x, x1.y, h1.z) * r;
-
         double dist = kSentinel;
         ixCoord3d q1 = kSentinelPoint, q2 = kSentinelPoint;
         ASSERT_EQ(1, LnLnMinDist(p1, d1, p2, d2, &dist, &q1, &q2));
-        EXPECT_EQ(Bits(wantDist), Bits(dist));
-        EXPECT_TRUE(SameBits(q1, wantQ1));
-        EXPECT_TRUE(SameBits(q2, wantQ2));
+        hash = Fnv1a(q2, Fnv1a(q1, Fnv1a(dist, hash)));
         ++checked;
     }
     EXPECT_GT(checked, 15);
+#if KORVEL_MATH_SLEEF
+    EXPECT_EQ(0x6d0ef48d57ebf753ull, hash);
+#endif
 }
 
 // Parallel lines: both projections are onto the lines with their unit
 // directions, q2 the foot of p1 on the second line and q1 the foot of q2 on
-// the first. Reproduced step by step and compared bit for bit: projecting
-// along the directions as passed gives the same points with other last bits.
-TEST(SpatialLnLnMinDistProperty, RandomParallelLines_MatchTheStepByStepConstructionBitForBit) {
-    const std::uint32_t seed = 0x70617232u;
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> coord(-10.0, 10.0);
-    std::uniform_real_distribution<double> scale(0.1, 3.0);
-    std::bernoulli_distribution coin(0.5);
-    auto random_vec = [&] { return ixVec3d{coord(rng), coord(rng), coord(rng)}; };
-
+// the first. Seeded pairs hash to golden bits, recorded when the
+// construction was checked step by step: projecting along the directions as
+// passed gives the same points with other last bits.
+TEST(SpatialLnLnMinDistProperty, RandomParallelLines_DistanceAndPointsMatchGoldenBits) {
+    std::mt19937 rng(0x70617232u);
+    std::uint64_t hash = kFnvBasis;
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        ixCoord3d p1 = random_vec(), p2 = random_vec();
-        ixVec3d d1 = random_vec();
-        const ixVec3d d2 = d1 * ((coin(rng) ? 1 : -1) * scale(rng));
-        ASSERT_GE(d1.Length(), 1e-6);
-        ixVec3d u1 = ixVec3d(d1).Normalize();
-        ixVec3d u2 = ixVec3d(d2).Normalize();
-        ASSERT_LT(std::fabs(std::fabs(u1.Dot(u2)) - 1.0), 1e-6)
-            << "the lines must count as parallel";
-        ixCoord3d foot;
-        double h = kSentinel;
-        ASSERT_EQ(1, RelaxPtToLine(p1, p2, u2, nullptr, &foot, &h));
-        ixCoord3d opposite;
-        ASSERT_EQ(1, RelaxPtToLine(foot, p1, u1, nullptr, &opposite, nullptr));
-
+        const ixCoord3d p1 = DrawVector(rng);
+        const ixCoord3d p2 = DrawVector(rng);
+        const ixVec3d d1 = DrawVector(rng);
+        const std::uint32_t coin = rng();
+        const double scale = Draw(rng, 0.1, 3.0);
+        const double f = (coin & 1u) != 0 ? scale : -scale;
+        const ixVec3d d2(d1.x * f, d1.y * f, d1.z * f);
         double dist = kSentinel;
         ixCoord3d q1 = kSentinelPoint, q2 = kSentinelPoint;
         ASSERT_EQ(1, LnLnMinDist(p1, d1, p2, d2, &dist, &q1, &q2));
-        EXPECT_EQ(Bits(h), Bits(dist));
-        EXPECT_TRUE(SameBits(q1, opposite));
-        EXPECT_TRUE(SameBits(q2, foot));
+        hash = Fnv1a(q2, Fnv1a(q1, Fnv1a(dist, hash)));
     }
+    EXPECT_EQ(0x524090f7d685efd3ull, hash);
 }
 
 // ---------------------------------------------------------------------------
@@ -773,6 +803,66 @@ TEST(SpatialCircle3Pts, NormalJustAboveThresholdIsSolved) {
     EXPECT_NEAR(std::sqrt(0.25 * 0.25 + y * y / 4), radius, 1e-9);
 }
 
+// Three points evenly spaced on a circle of radius rho give |(b - a) x (c -
+// b)|^2 = 6.75 rho^4, so the absolute bound 1e-12 refuses every such circle
+// below rho = (1e-12 / 6.75)^(1/4) = 6.204e-4, whatever its shape.
+TEST(SpatialCircle3Pts, AbsoluteBoundRefusesEveryCircleBelowAbout6e4InRadius) {
+    const struct {
+        double radius;
+        int result;
+    } cases[] = {{1.0, 1}, {6.5e-4, 1}, {6.21e-4, 1}, {6.2e-4, 0}, {5e-4, 0}, {1e-6, 0}};
+    const double half_root3 = std::sqrt(3.0) / 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("radius " + std::to_string(c.radius));
+        const double r = c.radius;
+        const ixCoord3d a(r, 0, 5), b(-r / 2, r * half_root3, 5), cc(-r / 2, -r * half_root3, 5);
+        ixCoord3d centre = kSentinelPoint;
+        double radius = kSentinel;
+        ASSERT_EQ(c.result, Circle3Pts(a, b, cc, &centre, &radius));
+        if (c.result == 1) {
+            EXPECT_TRUE(Near(centre, ixCoord3d(0, 0, 5), 1e-15));
+            EXPECT_NEAR(r, radius, r * 1e-12);
+        } else {
+            EXPECT_TRUE(SameBits(centre, kSentinelPoint));
+            EXPECT_EQ(kSentinel, radius);
+        }
+    }
+}
+
+// The alignment maps x·row0 + y·row1 + z·row2 + row3 with the points' own
+// coordinates, so far from the origin the products round at the units in
+// the last place of the coordinates (6e-8 at 3e8), not of the circle. The
+// circle through o + (1, 0, 0), o + (0, 1, 0), o + (0, 0, 1) has centre
+// o + (1/3, 1/3, 1/3) and radius sqrt(2/3).
+TEST(SpatialCircle3Pts, FarFromTheOrigin_ErrorsScaleWithTheCoordinatesNotTheCircle) {
+    const struct {
+        double scale; // o = scale * (1, 2, 3)
+        double tol;   // absolute, on the centre and the radius
+    } cases[] = {{0, 1e-15}, {1e4, 1e-10}, {1e8, 2e-7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("o = " + std::to_string(c.scale) + " * (1, 2, 3)");
+        const ixCoord3d o(c.scale, 2 * c.scale, 3 * c.scale);
+        const ixCoord3d a(o.x + 1, o.y, o.z), b(o.x, o.y + 1, o.z), cc(o.x, o.y, o.z + 1);
+        ixCoord3d centre;
+        double radius = kSentinel;
+        ASSERT_EQ(1, Circle3Pts(a, b, cc, &centre, &radius));
+        const ixCoord3d want(o.x + 1 / 3.0, o.y + 1 / 3.0, o.z + 1 / 3.0);
+        EXPECT_TRUE(Near(centre, want, c.tol));
+        EXPECT_NEAR(std::sqrt(2 / 3.0), radius, c.tol);
+    }
+    // The loss is real: at 1e8 the centre is off by more than 1e-9, a
+    // relative error of 1e-9 on a circle of radius 0.82.
+    const ixCoord3d o(1e8, 2e8, 3e8);
+    ixCoord3d centre;
+    double radius = kSentinel;
+    ASSERT_EQ(1, Circle3Pts(ixCoord3d(o.x + 1, o.y, o.z), ixCoord3d(o.x, o.y + 1, o.z),
+                            ixCoord3d(o.x, o.y, o.z + 1), &centre, &radius));
+    const double off = std::fabs(centre.x - (o.x + 1 / 3.0)) +
+                       std::fabs(centre.y - (o.y + 1 / 3.0)) +
+                       std::fabs(centre.z - (o.z + 1 / 3.0));
+    EXPECT_GT(off, 1e-9);
+}
+
 TEST(SpatialCircle3Pts, CentreMayBeWrittenOverAnInput) {
     ixCoord3d a(3, 1, 0), b(3, 0, 1), c(3, -1, 0);
     double radius = kSentinel;
@@ -819,43 +909,34 @@ TEST(SpatialCircle3PtsProperty, RandomTriangles_CentreEquidistantAndInTheirPlane
 
 // The plane of the points is found from m = (b - a) x (c - b) and aligned
 // with b at the origin; the planar circle of the images is mapped back.
-// Reproduced step by step and compared bit for bit: aligning at a, or taking
-// the second edge from a, gives the same circle with other last bits.
-TEST(SpatialCircle3PtsProperty, RandomTriangles_MatchTheStepByStepConstructionBitForBit) {
-    const std::uint32_t seed = 0x62697473u;
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> coord(-10.0, 10.0);
-    auto random_point = [&] { return ixCoord3d{coord(rng), coord(rng), coord(rng)}; };
-
+// Seeded triangles hash to golden bits, recorded when the construction was
+// checked step by step: aligning at a, or taking the second edge from a,
+// gives the same circle with other last bits. The alignment goes through
+// sine and cosine, so the golden bits hold only with the deterministic
+// transcendental functions.
+TEST(SpatialCircle3PtsProperty, RandomTriangles_CentreAndRadiusMatchGoldenBits) {
+    std::mt19937 rng(0x62697473u);
+    std::uint64_t hash = kFnvBasis;
     int checked = 0;
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        const ixCoord3d a = random_point(), b = random_point(), c = random_point();
-        ixCoord3d pa = a, pb = b, pc = c;
-        ixVec3d u = pb - pa;
-        const ixVec3d v = pc - pb;
-        const ixVec3d m = u.Cross(v);
-        if (m.Length() < 0.02 * (u.LengthSq() + v.LengthSq() + Sub(c, a).LengthSq())) {
+        const ixCoord3d a = DrawVector(rng);
+        const ixCoord3d b = DrawVector(rng);
+        const ixCoord3d c = DrawVector(rng);
+        ixVec3d u = Sub(b, a), v = Sub(c, b);
+        if (u.Cross(v).Length() < 0.02 * (u.LengthSq() + v.LengthSq() + Sub(c, a).LengthSq())) {
             continue; // a tiny angle: not the point of this test
         }
-        ixMtx4d r(pb, m, ixCoord3d(0, 0, 0), ixVec3d(0, 0, 1));
-        const ixCoord3d ia = pa * r, ib = pb * r, ic = pc * r;
-        const ixCoord2d fa(ia.x, ia.y), fb(ib.x, ib.y), fc(ic.x, ic.y);
-        ixCoord2d planar;
-        double wantRadius = kSentinel;
-        ASSERT_EQ(1, Circle3Pts(fa, fb, fc, &planar, &wantRadius));
-        r.Invert();
-        const ixCoord3d want = ixCoord3d(planar.x, planar.y, 0.0) * r;
-
         ixCoord3d centre = kSentinelPoint;
         double radius = kSentinel;
         ASSERT_EQ(1, Circle3Pts(a, b, c, &centre, &radius));
-        EXPECT_EQ(Bits(wantRadius), Bits(radius));
-        EXPECT_TRUE(SameBits(centre, want));
+        hash = Fnv1a(centre, Fnv1a(radius, hash));
         ++checked;
     }
     EXPECT_GT(checked, 10);
+#if KORVEL_MATH_SLEEF
+    EXPECT_EQ(0x633dc52687741d6ull, hash);
+#endif
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // an exact answer (feet, parameters, points of contact), and so that each
 // tolerance is met exactly where a strict test must be told from an inclusive
 // one: 1e-6 and its square are exact in the units used (u = 1e-6, 2u, 4u).
+// Where the rounding is pinned, the expected bits are literals.
 // Failures are checked with sentinel outputs and a result array pre-filled
 // with junk. Random property tests use seeded generators.
 #include <korvel/containers.h>
@@ -35,26 +36,6 @@ constexpr double kU = 1e-6; // the tolerance; kU * kU == 1e-12 exactly
     }
     return ::testing::AssertionFailure()
            << "got (" << t.x << ", " << t.y << "), want (" << x << ", " << y << ")";
-}
-
-// Step-by-step references for the bit-for-bit cases, written from the
-// contracts and independent of the library: a unit vector is the vector times
-// 1/|v| (left alone below length 1e-6), and the parameter of the foot of q on
-// the line (p, d) is the quotient (w . d) / (d . d), w = q - p.
-ixVec2d RefUnit(const ixVec2d& v) {
-    const double len = std::sqrt(v.x * v.x + v.y * v.y);
-    if (len < 1e-6) {
-        return v;
-    }
-    const double inv = 1.0 / len;
-    return ixVec2d(v.x * inv, v.y * inv);
-}
-
-double RefParameter(const ixCoord2d& q, const ixCoord2d& p, const ixVec2d& d) {
-    const double wx = q.x - p.x, wy = q.y - p.y;
-    const double dd = d.x * d.x + d.y * d.y;
-    const double wd = wx * d.x + wy * d.y;
-    return wd / dd;
 }
 
 // ---------------------------------------------------------------------------
@@ -180,20 +161,17 @@ TEST(PlanarRelaxPtToLine, DegenerateDirectionBelowSquaredLength1e12WritesNothing
 
 TEST(PlanarRelaxPtToLine, ParameterIsATrueQuotientByTheSquaredLength) {
     // w . d = 15 and d . d = 9: 15/9 rounds to 1.6666666666666667, while
-    // 15 * (1/9) would round to 1.6666666666666665.
+    // 15 * (1/9) would round to 1.6666666666666665. The foot 3 * s rounds to
+    // exactly 5, so q lies on the line at distance +0.
     ixCoord2d q(5, 0), p(0, 0);
     ixVec2d d(3, 0);
-    const double s = RefParameter(q, p, d);
-    ASSERT_EQ(15.0 / 9.0, s);
-    ASSERT_NE(15.0 * (1.0 / 9.0), s);
-    const ixCoord2d f(p.x + d.x * s, p.y + d.y * s);
-    const double dist = std::sqrt((f.x - q.x) * (f.x - q.x) + (f.y - q.y) * (f.y - q.y));
+    ASSERT_NE(15.0 * (1.0 / 9.0), 1.6666666666666667);
     double t = kSentinel, h = kSentinel;
     ixCoord2d foot = kSentinelPt;
     ASSERT_EQ(1, RelaxPtToLine(q, p, d, &t, &foot, &h));
-    EXPECT_EQ(Bits(s), Bits(t));
-    EXPECT_TRUE(SameBits(foot, f));
-    EXPECT_EQ(Bits(dist), Bits(h));
+    EXPECT_EQ(Bits(1.6666666666666667), Bits(t));
+    EXPECT_TRUE(SameBits(foot, ixCoord2d(5, 0)));
+    EXPECT_EQ(Bits(0.0), Bits(h));
 }
 
 TEST(PlanarRelaxPtToLine, OutputMayAliasTheProjectedPoint) {
@@ -297,7 +275,8 @@ struct CrossingBitsCase {
     ixVec2d d1;
     ixCoord2d p2;
     ixVec2d d2;
-    ixCoord2d crossing; // the exact crossing, which the reference reproduces
+    ixCoord2d crossing; // the exact crossing
+    double t1, t2;      // its parameters, in units of each direction as passed
 };
 
 void PrintTo(const CrossingBitsCase& c, std::ostream* os) {
@@ -308,37 +287,41 @@ const CrossingBitsCase kCrossingBitsCases[] = {
     // k = u1 x u2 is -0.8 rounded, not a power of two: s is a true quotient
     // by it and lands x on (-2.25, -4.5) exactly; multiplying by 1/k would
     // move both coordinates by an ulp.
-    {"DistanceAlongFirstLineIsAQuotientBySine", {0, 0}, {1, 2}, {-3, -3}, {1, -2}, {-2.25, -4.5}},
+    {"DistanceAlongFirstLineIsAQuotientBySine",
+     {0, 0},
+     {1, 2},
+     {-3, -3},
+     {1, -2},
+     {-2.25, -4.5},
+     -2.25,
+     0.75},
     // x = (1, 0) exactly, and t1 is its projection onto (p1, d1): 0.1 / 0.1^2
     // = 9.9999999999999982 (0.1 * 0.1 rounds up), not |x - p1| / |d1| = 10.
-    {"FirstParameterIsAProjectionOntoTheDirection", {0, 0}, {0.1, 0}, {1, -1}, {0, 1}, {1, 0}},
+    {"FirstParameterIsAProjectionOntoTheDirection",
+     {0, 0},
+     {0.1, 0},
+     {1, -1},
+     {0, 1},
+     {1, 0},
+     9.9999999999999982,
+     1},
     // Neither direction has unit length; both parameters are projections.
-    {"SlantedDirectionsOfOtherLengths", {1, 1}, {3, 4}, {5, 3}, {-0.5, 1}, {4, 5}},
+    {"SlantedDirectionsOfOtherLengths", {1, 1}, {3, 4}, {5, 3}, {-0.5, 1}, {4, 5}, 1, 2},
 };
 
 class PlanarLnLnCrossingBits : public ::testing::TestWithParam<CrossingBitsCase> {};
 
-// The crossing and both parameters, bit for bit against the formulas of the
-// contract: s = (w x u2) / (u1 x u2), x = p1 + u1 s, then each parameter is
-// the projection of x onto its line as passed.
-TEST_P(PlanarLnLnCrossingBits, MatchesStepByStepReference) {
+// The crossing and both parameters, bit for bit: s = (w x u2) / (u1 x u2),
+// x = p1 + u1 s, then each parameter is the projection of x onto its line as
+// passed.
+TEST_P(PlanarLnLnCrossingBits, CrossingAndParametersMatchTheirExactValues) {
     CrossingBitsCase c = GetParam();
-    const ixVec2d u1 = RefUnit(c.d1), u2 = RefUnit(c.d2);
-    const double k = u1.x * u2.y - u1.y * u2.x;
-    ASSERT_GE(std::fabs(k), 1e-6);
-    const double wx = c.p2.x - c.p1.x, wy = c.p2.y - c.p1.y;
-    const double s = (wx * u2.y - wy * u2.x) / k;
-    const ixCoord2d x(c.p1.x + u1.x * s, c.p1.y + u1.y * s);
-    ASSERT_TRUE(SameBits(x, c.crossing));
-    const double t1 = RefParameter(x, c.p1, c.d1);
-    const double t2 = RefParameter(x, c.p2, c.d2);
-
     ixCoord2d pt = kSentinelPt;
     double got1 = kSentinel, got2 = kSentinel;
     ASSERT_EQ(1, LnLnIntersect(c.p1, c.d1, c.p2, c.d2, &pt, &got1, &got2));
-    EXPECT_TRUE(SameBits(pt, x));
-    EXPECT_EQ(Bits(t1), Bits(got1)) << got1 << ", want " << t1;
-    EXPECT_EQ(Bits(t2), Bits(got2)) << got2 << ", want " << t2;
+    EXPECT_TRUE(SameBits(pt, c.crossing));
+    EXPECT_EQ(Bits(c.t1), Bits(got1)) << got1 << ", want " << c.t1;
+    EXPECT_EQ(Bits(c.t2), Bits(got2)) << got2 << ", want " << c.t2;
 }
 
 INSTANTIATE_TEST_SUITE_P(PlanarLnLnIntersect, PlanarLnLnCrossingBits,
@@ -470,12 +453,36 @@ TEST(PlanarLnCircIntersect, JustOutsideTheBandCutsTwice) {
     EXPECT_LT(pts[1].x, 0.0);
 }
 
+// The band is absolute: on a circle of radius 1e4 a line 0.5e-6 inside the
+// rim reports its foot alone, though it crosses the circle 0.1 on either side
+// of it; 2e-6 inside, past the band, both crossings (0.2 away) are found.
+TEST(PlanarLnCircIntersect, TouchingBandIsAbsolute_LargeCircleCutInsideItGivesTheFootAlone) {
+    ixCoord2d centre(0, 0);
+    ixVec2d d(1, 0);
+    Points2d pts;
+    const double r = 1e4;
+
+    ixCoord2d inside_band(0, r - 0.5e-6);
+    ASSERT_EQ(1, LnCircIntersect(inside_band, d, centre, r, pts));
+    ASSERT_EQ(1, pts.GetSize());
+    EXPECT_TRUE(PointIs(pts[0], 0, inside_band.y));
+    // sqrt(r^2 - h^2) = sqrt((r - h)(r + h)) = sqrt(0.5e-6 * 2e4) = 0.1.
+    EXPECT_NEAR(0.1, std::sqrt((r - inside_band.y) * (r + inside_band.y)), 1e-6);
+
+    ixCoord2d past_band(0, r - 2e-6);
+    ASSERT_EQ(1, LnCircIntersect(past_band, d, centre, r, pts));
+    ASSERT_EQ(2, pts.GetSize());
+    EXPECT_TRUE(PointNear(pts[0], 0.2, past_band.y, 1e-6));
+    EXPECT_TRUE(PointNear(pts[1], -0.2, past_band.y, 1e-6));
+}
+
 struct SecantBitsCase {
     const char* name;
     ixCoord2d p;
     ixVec2d d;
     ixCoord2d c;
     double r;
+    ixCoord2d ahead, behind;
 };
 
 void PrintTo(const SecantBitsCase& c, std::ostream* os) {
@@ -486,33 +493,37 @@ const SecantBitsCase kSecantBitsCases[] = {
     // h = 0.99999999999999989 (one ulp below 1): r*r - h*h and
     // (r - h)(r + h) round differently, so the half chord is
     // 0.83066238629180777 only from the difference of the squares.
-    {"HalfChordFromDifferenceOfSquares", {0, 0}, {1, 0}, {0, 0.99999999999999989}, 1.3},
-    // A slanted direction of length 5 and a foot away from p.
-    {"SlantedLineAwayFromTheOrigin", {1, 2}, {3, 4}, {-1, 5}, 7},
+    {"HalfChordFromDifferenceOfSquares",
+     {0, 0},
+     {1, 0},
+     {0, 0.99999999999999989},
+     1.3,
+     {0.83066238629180777, 0},
+     {-0.83066238629180777, 0}},
+    // A slanted direction of length 5 and a foot away from p: the foot
+    // (1.72, 2.96) plus and minus (0.6, 0.8) times sqrt(49 - 34.8) rounded.
+    {"SlantedLineAwayFromTheOrigin",
+     {1, 2},
+     {3, 4},
+     {-1, 5},
+     7,
+     {5.3912940497868052, 7.8550587330490735},
+     {-1.9512940497868054, -1.9350587330490736}},
 };
 
 class PlanarLnCircSecantBits : public ::testing::TestWithParam<SecantBitsCase> {};
 
-// Both points, bit for bit against the contract's steps: the foot f and
-// distance h of the centre, the half chord sqrt(r^2 - h^2), then f plus and
-// minus the unit direction times it.
-TEST_P(PlanarLnCircSecantBits, MatchesStepByStepReference) {
+// Both points, bit for bit: the foot f and distance h of the centre, the
+// half chord sqrt(r^2 - h^2), then f plus and minus the unit direction times
+// it.
+TEST_P(PlanarLnCircSecantBits, PointsMatchTheirExactValues) {
     SecantBitsCase c = GetParam();
-    const double s = RefParameter(c.c, c.p, c.d);
-    const ixCoord2d f(c.p.x + c.d.x * s, c.p.y + c.d.y * s);
-    const double h = std::sqrt((f.x - c.c.x) * (f.x - c.c.x) + (f.y - c.c.y) * (f.y - c.c.y));
-    ASSERT_LT(h, c.r - 1e-6); // a secant, outside the contact band
-    const double half = std::sqrt(c.r * c.r - h * h);
-    const ixVec2d u = RefUnit(c.d);
-    const ixCoord2d ahead(f.x + u.x * half, f.y + u.y * half);
-    const ixCoord2d behind(f.x - u.x * half, f.y - u.y * half);
-
     Points2d pts;
     FillJunk(pts);
     ASSERT_EQ(1, LnCircIntersect(c.p, c.d, c.c, c.r, pts));
     ASSERT_EQ(2, pts.GetSize());
-    EXPECT_TRUE(SameBits(pts[0], ahead));
-    EXPECT_TRUE(SameBits(pts[1], behind));
+    EXPECT_TRUE(SameBits(pts[0], c.ahead));
+    EXPECT_TRUE(SameBits(pts[1], c.behind));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlanarLnCircIntersect, PlanarLnCircSecantBits,
@@ -668,6 +679,28 @@ TEST(PlanarCircCircIntersect, TouchingCirclesFarFromOriginMeetOnTheCentreLine) {
     EXPECT_TRUE(PointIs(pts[0], 10 + -1.0 * 3, 20 + -1.0 * 4));
 }
 
+// A circle of radius 1000 inside one of radius 97907269082, their centres
+// one unit in the last place (2^-16) farther apart than internal tangency:
+// g = 2^-16 > 1e-6, so the two-crossing branch runs. The rounding of the
+// squares of k's numerator lifts k to 1 or above, the clamp makes the angle
+// 0, and the two crossings come back as one point, on the far side of c1.
+// With c1 at the origin and c2 at (D, 0) a crossing has x = (D^2 + r1^2 -
+// r2^2) / (2 D), so r1 + x = g (2 r2 + g) / (2 D) exactly, and the true half
+// chord sqrt((r1 - x)(r1 + x)) is about sqrt(2 r1 g r2 / D) = 0.1747: the
+// crossings lie 0.35 apart.
+TEST(PlanarCircCircIntersect, NearlyTangentHugeCircles_ClampMergesTheTwoCrossings) {
+    const double r1 = 1000, r2 = 97907269082;
+    const double dist = 97907268082 + 0x1p-16;
+    const double g = dist - (r2 - r1);
+    ASSERT_EQ(0x1p-16, g) << "precondition: exact offsets";
+    Points2d pts;
+    ASSERT_EQ(1, CircCircIntersect(ixCoord2d(0, 0), r1, ixCoord2d(dist, 0), r2, pts));
+    ASSERT_EQ(1, pts.GetSize());
+    EXPECT_TRUE(PointNear(pts[0], -r1, 0, 1e-6));
+    const double true_half_chord = std::sqrt(2 * r1 * g * r2 / dist);
+    EXPECT_NEAR(0.1747, true_half_chord, 1e-4);
+}
+
 TEST(PlanarCircCircIntersect, InsideLargerSecondAtGapOfExactlyTolKeepsTheSign) {
     // The first circle lies inside the larger second one with g = -1e-6
     // exactly: contact, but |g| < 1e-6 fails (strict), so the point is not
@@ -703,6 +736,8 @@ struct CrossingCase {
     ixCoord2d c2;
     double r2;
     CrossingPremise premise;
+    int count; // 2, or 1 when the second crossing is dropped
+    ixCoord2d first, second;
 };
 
 void PrintTo(const CrossingCase& c, std::ostream* os) {
@@ -710,7 +745,15 @@ void PrintTo(const CrossingCase& c, std::ostream* os) {
 }
 
 const CrossingCase kCrossingCases[] = {
-    {"ThreeFourFive", {0, 0}, 3, {5, 0}, 4, CrossingPremise::kNone},
+    {"ThreeFourFive",
+     {0, 0},
+     3,
+     {5, 0},
+     4,
+     CrossingPremise::kNone,
+     2,
+     {1.7999999999999994, -2.4000000000000004},
+     {1.7999999999999998, 2.4000000000000004}},
     // D^2 = 0.17 rounded; sqrt(D^2)^2 differs from it in the last bit, and
     // the cosine built from the latter moves all four coordinates.
     {"CosineUsesSummedSquaredDistance",
@@ -718,7 +761,10 @@ const CrossingCase kCrossingCases[] = {
      0.5,
      {0.1, 0.4},
      0.5,
-     CrossingPremise::kSquaredDistanceNotRecovered},
+     CrossingPremise::kSquaredDistanceNotRecovered,
+     2,
+     {0.49192094049395174, 0.089519764876512031},
+     {-0.39192094049395182, 0.31048023512348782}},
     // Radii near 2.3e11 whose difference nearly equals D: g is 4e-6, yet the
     // cosine rounds to -1.0000000187. Clamped to -1, A = pi and both points
     // are finite (and 5.6e-5 apart, so both are kept).
@@ -727,7 +773,10 @@ const CrossingCase kCrossingCases[] = {
      226845968230.72476,
      {222.70047400585378, 0},
      226845968008.02429,
-     CrossingPremise::kCosineBelowMinusOne},
+     CrossingPremise::kCosineBelowMinusOne,
+     2,
+     {226845968230.72476, -5.5561237778647851e-05},
+     {226845968230.72476, 0}},
     // Far from the origin the x of both crossings rounds to 1e14 and their y
     // agree: the second is dropped.
     {"CoincidentCrossingsGiveOnePoint",
@@ -735,44 +784,40 @@ const CrossingCase kCrossingCases[] = {
      1,
      {1e14, 1.999996},
      1,
-     CrossingPremise::kCrossingsCoincide},
+     CrossingPremise::kCrossingsCoincide,
+     1,
+     {100000000000000, 0.99999800000000005},
+     {}},
 };
 
 class PlanarCircCircCrossing : public ::testing::TestWithParam<CrossingCase> {};
 
-// The crossing points, bit for bit against the contract's steps:
-// k = (r2^2 - r1^2 - D^2) / (2 r1 D) clamped to [-1, 1], A = acos(k),
-// theta = atan2(dy, dx), P = c1 + r1 (cos(theta +- A), sin(theta +- A)),
-// the second kept only when farther than 1e-6 from the first.
-TEST_P(PlanarCircCircCrossing, MatchesStepByStepReference) {
+// The crossing points, bit for bit: k = (r2^2 - r1^2 - D^2) / (2 r1 D)
+// clamped to [-1, 1], A = acos(k), theta = atan2(dy, dx), P = c1 + r1
+// (cos(theta +- A), sin(theta +- A)), the second kept only when farther than
+// 1e-6 from the first. The premise each case relies on is checked on its
+// inputs first.
+TEST_P(PlanarCircCircCrossing, CrossingsMatchTheirExactValues) {
     const CrossingCase& c = GetParam();
     const double dx = c.c1.x - c.c2.x, dy = c.c1.y - c.c2.y;
     const double dd = dx * dx + dy * dy;
     const double dist = std::sqrt(dd);
-    const double e = dist - c.r1 - c.r2, g = dist - std::fabs(c.r1 - c.r2);
-    ASSERT_LT(e, -1e-6);
-    ASSERT_GT(g, 1e-6);
-    const double raw = (c.r2 * c.r2 - c.r1 * c.r1 - dd) / (2.0 * c.r1 * dist);
-    const double k = raw < -1.0 ? -1.0 : (raw > 1.0 ? 1.0 : raw);
-    const double a = std::acos(k), theta = std::atan2(dy, dx);
-    const ixCoord2d p1(c.c1.x + std::cos(theta + a) * c.r1, c.c1.y + std::sin(theta + a) * c.r1);
-    const ixCoord2d p2(c.c1.x + std::cos(theta - a) * c.r1, c.c1.y + std::sin(theta - a) * c.r1);
-    const bool coincide = std::fabs(p2.x - p1.x) <= 1e-6 && std::fabs(p2.y - p1.y) <= 1e-6;
-    ASSERT_EQ(c.premise == CrossingPremise::kCrossingsCoincide, coincide);
+    ASSERT_LT(dist - c.r1 - c.r2, -1e-6);
+    ASSERT_GT(dist - std::fabs(c.r1 - c.r2), 1e-6);
     if (c.premise == CrossingPremise::kSquaredDistanceNotRecovered) {
         ASSERT_NE(dd, dist * dist);
     }
-    ASSERT_EQ(c.premise == CrossingPremise::kCosineBelowMinusOne, raw < -1.0);
-    ASSERT_TRUE(std::isfinite(p1.x) && std::isfinite(p1.y));
-    ASSERT_TRUE(std::isfinite(p2.x) && std::isfinite(p2.y));
+    if (c.premise == CrossingPremise::kCosineBelowMinusOne) {
+        ASSERT_LT((c.r2 * c.r2 - c.r1 * c.r1 - dd) / (2.0 * c.r1 * dist), -1.0);
+    }
 
     Points2d pts;
     FillJunk(pts);
     ASSERT_EQ(1, CircCircIntersect(c.c1, c.r1, c.c2, c.r2, pts));
-    ASSERT_EQ(coincide ? 1 : 2, pts.GetSize());
-    EXPECT_TRUE(SameBits(pts[0], p1));
-    if (!coincide) {
-        EXPECT_TRUE(SameBits(pts[1], p2));
+    ASSERT_EQ(c.count, pts.GetSize());
+    EXPECT_TRUE(SameBits(pts[0], c.first));
+    if (c.count == 2) {
+        EXPECT_TRUE(SameBits(pts[1], c.second));
     }
 }
 

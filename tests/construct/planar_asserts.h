@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 
 using Points2d = CArray<ixCoord2d, ixCoord2d&>;
 
@@ -60,6 +61,31 @@ inline ::testing::AssertionResult EmptyAndReleased(const Points2d& pts) {
 inline double Dist(const ixCoord2d& a, const ixCoord2d& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
+
+// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
+// sequence the standard fixes: the same inputs on every platform, so that
+// results can be held to golden bits.
+inline double Draw(std::mt19937& rng, double lo, double hi) {
+    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
+    const double u = (a * 67108864.0 + b) * 0x1p-53;
+    return lo + u * (hi - lo);
+}
+
+// FNV-1a over the bits of d, continuing from h.
+inline std::uint64_t Fnv1a(double d, std::uint64_t h) {
+    const std::uint64_t b = Bits(d);
+    for (int k = 0; k < 8; ++k) {
+        h ^= (b >> (8 * k)) & 0xffu;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+inline std::uint64_t Fnv1a(const ixTuple2d& t, std::uint64_t h) {
+    return Fnv1a(t.y, Fnv1a(t.x, h));
+}
+
+constexpr std::uint64_t kFnvBasis = 0xcbf29ce484222325ull;
 
 // Distance of q from the line (p, d), computed independently of the library.
 inline double DistToLine(const ixCoord2d& q, const ixCoord2d& p, const ixVec2d& d) {

@@ -3,6 +3,8 @@
 // them as well), then runs each operation and expects the count unchanged.
 #include <korvel/korvel.h>
 
+#include "under_valgrind.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -43,6 +45,19 @@ void operator delete[](void* p, std::size_t) noexcept {
 }
 
 namespace {
+
+// Valgrind replaces the allocation functions with its own, so the counts
+// mean nothing there: every test of this program is skipped.
+class SkipUnderValgrind : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (korvel::testing::UnderValgrind()) {
+            GTEST_SKIP() << "valgrind replaces the global allocation functions this program counts";
+        }
+    }
+};
+::testing::Environment* const kSkipUnderValgrind =
+    ::testing::AddGlobalTestEnvironment(new SkipUnderValgrind);
 
 // Runs f and returns how many allocations it made.
 template <class F>

@@ -370,70 +370,68 @@ const ixVec3d kSentinelVec3d(kSentinel, -kSentinel, 2.0 * kSentinel);
 // ---------------------------------------------------------------------------
 // Probes that publish the protected arithmetic of the tuples.
 
-struct Tuple2dProbe : ixTuple2d {
-    explicit Tuple2dProbe(const ixTuple2d& t) : ixTuple2d(t) {}
-    using ixTuple2d::Add;
-    using ixTuple2d::AddToSelf;
-    using ixTuple2d::Div;
-    using ixTuple2d::DivSelf;
-    using ixTuple2d::Mul;
-    using ixTuple2d::Scale;
-    using ixTuple2d::ScaleSelf;
-    using ixTuple2d::Sub;
-    using ixTuple2d::SubFromSelf;
+template <class T>
+struct Probe : T {
+    explicit Probe(const T& t) : T(t) {}
+    using T::Add;
+    using T::AddToSelf;
+    using T::Div;
+    using T::DivSelf;
+    using T::Mul;
+    using T::Scale;
+    using T::ScaleSelf;
+    using T::Sub;
+    using T::SubFromSelf;
 };
 
-struct Tuple2fProbe : ixTuple2f {
-    explicit Tuple2fProbe(const ixTuple2f& t) : ixTuple2f(t) {}
-    using ixTuple2f::Add;
-    using ixTuple2f::AddToSelf;
-    using ixTuple2f::Div;
-    using ixTuple2f::DivSelf;
-    using ixTuple2f::Mul;
-    using ixTuple2f::Scale;
-    using ixTuple2f::ScaleSelf;
-    using ixTuple2f::Sub;
-    using ixTuple2f::SubFromSelf;
+// The planar and spatial tuple families of one precision, with the names
+// their checks report.
+template <class Real, int Dims>
+struct TupleFamily;
+
+template <>
+struct TupleFamily<double, 2> {
+    using Tuple = ixTuple2d;
+    using Vec = ixVec2d;
+    using Coord = ixCoord2d;
+    static constexpr const char* kFamily = "planar double tuples";
+    static constexpr const char* kTuple = "ixTuple2d";
+    static constexpr const char* kVec = "ixVec2d";
 };
 
-struct Tuple3dProbe : ixTuple3d {
-    explicit Tuple3dProbe(const ixTuple3d& t) : ixTuple3d(t) {}
-    using ixTuple3d::Add;
-    using ixTuple3d::AddToSelf;
-    using ixTuple3d::Div;
-    using ixTuple3d::DivSelf;
-    using ixTuple3d::Mul;
-    using ixTuple3d::Scale;
-    using ixTuple3d::ScaleSelf;
-    using ixTuple3d::Sub;
-    using ixTuple3d::SubFromSelf;
+template <>
+struct TupleFamily<float, 2> {
+    using Tuple = ixTuple2f;
+    using Vec = ixVec2f;
+    using Coord = ixCoord2f;
+    static constexpr const char* kFamily = "planar float tuples";
+    static constexpr const char* kTuple = "ixTuple2f";
+    static constexpr const char* kVec = "ixVec2f";
 };
 
-struct Tuple3fProbe : ixTuple3f {
-    explicit Tuple3fProbe(const ixTuple3f& t) : ixTuple3f(t) {}
-    using ixTuple3f::Add;
-    using ixTuple3f::AddToSelf;
-    using ixTuple3f::Div;
-    using ixTuple3f::DivSelf;
-    using ixTuple3f::Mul;
-    using ixTuple3f::Scale;
-    using ixTuple3f::ScaleSelf;
-    using ixTuple3f::Sub;
-    using ixTuple3f::SubFromSelf;
+template <>
+struct TupleFamily<double, 3> {
+    using Tuple = ixTuple3d;
+    using Vec = ixVec3d;
+    using Coord = ixCoord3d;
+    static constexpr const char* kFamily = "spatial double tuples";
+    static constexpr const char* kTuple = "ixTuple3d";
+    static constexpr const char* kVec = "ixVec3d";
 };
 
-struct Vec4dProbe : ixVec4d {
-    explicit Vec4dProbe(const ixVec4d& v) : ixVec4d(v) {}
-    using ixVec4d::Add;
-    using ixVec4d::AddToSelf;
-    using ixVec4d::Div;
-    using ixVec4d::DivSelf;
-    using ixVec4d::Mul;
-    using ixVec4d::Scale;
-    using ixVec4d::ScaleSelf;
-    using ixVec4d::Sub;
-    using ixVec4d::SubFromSelf;
+template <>
+struct TupleFamily<float, 3> {
+    using Tuple = ixTuple3f;
+    using Vec = ixVec3f;
+    using Coord = ixCoord3f;
+    static constexpr const char* kFamily = "spatial float tuples";
+    static constexpr const char* kTuple = "ixTuple3f";
+    static constexpr const char* kVec = "ixVec3f";
 };
+
+std::string Named(const char* type, const char* member) {
+    return std::string(type) + "::" + member;
+}
 
 // The two private exported members, reached through an explicit
 // instantiation (exempt from access checks).
@@ -462,396 +460,330 @@ template struct ReachPrivate<Mtx4dDeterminant3, &ixMtx4d::Determinant3>;
 } // namespace
 
 // ===========================================================================
-// Planar tuples in double precision: every member of ixTuple2d, ixVec2d and
-// ixCoord2d, the protected arithmetic included, and their matrix products.
+// Tuples of two and three components in double and single precision: every
+// member of the tuple, vector and point classes, the protected arithmetic
+// included, and their matrix products. One body per dimension serves both
+// precisions; the members only one precision has are called for it alone.
+// The float tuples take the components, scalar and tolerance narrowed to
+// float (the float extremes are in the pool exactly).
+
+namespace {
+
+template <class Real>
+Real Narrow(double d) {
+    if constexpr (std::is_same<Real, double>::value) {
+        return d;
+    } else {
+        return ToFloat(d);
+    }
+}
+
 // Arguments: this (0, 1), other (2, 3), scalar 4, tolerance 5, matrix 6..21
 // (the 3x3 matrix is elements 6..14).
+template <class Real>
+void PlanarTupleCalls(const Args<22>& a) {
+    using Family = TupleFamily<Real, 2>;
+    using Tuple = typename Family::Tuple;
+    using Vec = typename Family::Vec;
+    using Coord = typename Family::Coord;
+    constexpr bool kDouble = std::is_same<Real, double>::value;
+    const char* const tuple = Family::kTuple;
+    const char* const vec = Family::kVec;
 
-TEST(ExtremeValuesTuples, PlanarDouble) {
-    SweepDoubles<22>("planar double tuples", [](const Args<22>& a) {
-        const ixTuple2d t0(a[0], a[1]);
-        const ixTuple2d t1(a[2], a[3]);
-        const double s = a[4];
-        const double tol = a[5];
-        const float ftol = ToFloat(tol);
-        const ixMtx3d m3(&a[6]);
-        const ixMtx4d m4(&a[6]);
-        const bool nan0 = AnyNaN({a[0], a[1]});
-        const bool nan01 = AnyNaN({a[0], a[1], a[2], a[3]});
+    const Real r[4] = {Narrow<Real>(a[0]), Narrow<Real>(a[1]), Narrow<Real>(a[2]),
+                       Narrow<Real>(a[3])};
+    const Tuple t0(r[0], r[1]);
+    const Tuple t1(r[2], r[3]);
+    const Real s = Narrow<Real>(a[4]);
+    const Real tol = Narrow<Real>(a[5]);
+    const float ftol = ToFloat(a[5]);
+    const ixMtx3d m3(&a[6]);
+    const ixMtx4d m4(&a[6]);
+    const bool nan0 = AnyNaN({r[0], r[1]});
+    const bool nan01 = AnyNaN({r[0], r[1], r[2], r[3]});
 
-        {
-            ixTuple2d t(&a[0]);
-            t.set(a[2], a[3]);
+    {
+        Tuple t(&r[0]);
+        t.set(r[2], r[3]);
+        if constexpr (kDouble) {
             t.set(&a[0]);
-            ExpectFlag(t == t1, "ixTuple2d::operator==", nan01);
+            ExpectFlag(t == t1, Named(tuple, "operator==").c_str(), nan01);
+        } else {
+            ExpectFlag(t == t0, Named(tuple, "operator==").c_str(), nan01);
         }
-        ExpectFlag(t0.IsEqualWithinTol(t1, tol), "ixTuple2d::IsEqualWithinTol",
-                   nan01 || std::isnan(tol));
-        ExpectFlag(t0.IsNullWithinTol(ftol), "ixTuple2d::IsNullWithinTol",
-                   nan0 || std::isnan(ftol));
-        ExpectVerdict(t0.IsColinear(t1, tol), "ixTuple2d::IsColinear", nan01 || std::isnan(tol));
-        {
-            ixTuple2d t(t0);
-            t.CleanToTol(tol);
-        }
-        {
-            Tuple2dProbe p(t0);
-            p.Add(t1);
-            p.Sub(t1);
-            p.Scale(s);
-            p.Div(s);
-            p.AddToSelf(t1);
-            p.SubFromSelf(t1);
-            p.ScaleSelf(s);
-            p.DivSelf(s);
-            double rx = 0.0, ry = 0.0;
-            EXPECT_EQ(p.Mul(m3, rx, ry), m3[2]);
-        }
-        {
-            ixTuple2d t(t0);
-            const CPoint point = t;
-            const CSize size = t;
-            ExpectWindowCoordinate(a[0], point.x, "operator CPoint");
-            ExpectWindowCoordinate(a[1], point.y, "operator CPoint");
-            ExpectWindowCoordinate(a[0], size.cx, "operator CSize");
-            ExpectWindowCoordinate(a[1], size.cy, "operator CSize");
-        }
+    }
+    ExpectFlag(t0.IsEqualWithinTol(t1, tol), Named(tuple, "IsEqualWithinTol").c_str(),
+               nan01 || std::isnan(tol));
+    ExpectFlag(t0.IsNullWithinTol(ftol), Named(tuple, "IsNullWithinTol").c_str(),
+               nan0 || std::isnan(ftol));
+    ExpectVerdict(t0.IsColinear(t1, tol), Named(tuple, "IsColinear").c_str(),
+                  nan01 || std::isnan(tol));
+    {
+        Tuple t(t0);
+        t.CleanToTol(tol);
+    }
+    {
+        Probe<Tuple> p(t0);
+        p.Add(t1);
+        p.Sub(t1);
+        p.Scale(s);
+        p.Div(s);
+        p.AddToSelf(t1);
+        p.SubFromSelf(t1);
+        p.ScaleSelf(s);
+        p.DivSelf(s);
+        double rx = 0.0, ry = 0.0;
+        EXPECT_EQ(p.Mul(m3, rx, ry), m3[2]);
+    }
+    if constexpr (kDouble) {
+        Tuple t(t0);
+        const CPoint point = t;
+        const CSize size = t;
+        ExpectWindowCoordinate(a[0], point.x, "operator CPoint");
+        ExpectWindowCoordinate(a[1], point.y, "operator CPoint");
+        ExpectWindowCoordinate(a[0], size.cx, "operator CSize");
+        ExpectWindowCoordinate(a[1], size.cy, "operator CSize");
+    }
 
-        // ixVec2d
-        const ixVec2d v0(t0);
-        ixVec2d v1(t1);
-        {
-            ixVec2d v(v0);
-            v + v1;
-            v - v1;
-            -v;
-            static_cast<void>(v * s);
-            v / s;
-            static_cast<void>(v * m3);
-            v += v1;
-            v -= v1;
-            v *= s;
-            v /= s;
-            v *= m3;
+    const Vec v0(t0);
+    Vec v1(t1);
+    {
+        Vec v(v0);
+        v + v1;
+        v - v1;
+        -v;
+        static_cast<void>(v * s);
+        v / s;
+        static_cast<void>(v * m3);
+        v += v1;
+        v -= v1;
+        v *= s;
+        v /= s;
+        v *= m3;
+        if constexpr (kDouble) {
             v *= m4;
+        } else {
+            v.Length();
+            v.LengthSq();
+            v.Normalize();
         }
-        v0.Dot(v1);
+    }
+    v0.Dot(v1);
+    if constexpr (kDouble) {
         {
-            const ixVec2d before(v1);
+            const Vec before(v1);
             v0.SignZCross(v1);
             EXPECT_TRUE(SameBits(v1, before)) << "SignZCross changed its argument, " << Describe();
         }
-        {
-            ixVec2d v(v0);
-            v.Perp();
-            v.PerpSelf();
-            v.Length();
-            v.LengthSq();
-            v.Normalize();
-            const ixVec3d spatial = v;
-            static_cast<void>(spatial);
-        }
-        ExpectNormalizeSelf<ixVec2d, double>(v0, "ixVec2d::NormalizeSelf");
-        v0.AngleBetween(v1);
-        v0.CosineAngleBetween(v1);
-        ExpectFlag(v0.IsPerp(v1, tol), "ixVec2d::IsPerp", nan01 || std::isnan(tol));
-        {
-            ixVec2d v(v0);
-            ExpectFlag(v.SameDir(v1, tol), "ixVec2d::SameDir", nan01 || std::isnan(tol));
-        }
+        Vec v(v0);
+        v.Perp();
+        v.PerpSelf();
+        v.Length();
+        v.LengthSq();
+        v.Normalize();
+        const ixVec3d spatial = v;
+        static_cast<void>(spatial);
+    }
+    ExpectNormalizeSelf<Vec, Real>(v0, Named(vec, "NormalizeSelf").c_str());
+    v0.AngleBetween(v1);
+    v0.CosineAngleBetween(v1);
+    ExpectFlag(v0.IsPerp(v1, tol), Named(vec, "IsPerp").c_str(), nan01 || std::isnan(tol));
+    {
+        Vec v(v0);
+        ExpectFlag(v.SameDir(v1, a[5]), Named(vec, "SameDir").c_str(), nan01 || std::isnan(a[5]));
+    }
 
-        // ixCoord2d
-        const ixCoord2d c0(t0);
-        ixCoord2d c1(t1);
-        {
-            ixCoord2d c(s, v1);
-            c = c0;
-            c + v1;
-            c - v1;
-            c - c1;
+    const Coord c0(t0);
+    const Coord c1(t1);
+    {
+        Coord c(s, v1);
+        c = c0;
+        c + v1;
+        c - v1;
+        c - c1;
+        if constexpr (kDouble) {
             static_cast<void>(c * s);
-            static_cast<void>(c * m3);
-            c += v1;
-            c -= v1;
+        }
+        static_cast<void>(c * m3);
+        c += v1;
+        c -= v1;
+        if constexpr (kDouble) {
             c *= s;
-            c *= m3;
+        }
+        c *= m3;
+        if constexpr (kDouble) {
             c *= m4;
-            c.MulNormalize(m3);
+        }
+        c.MulNormalize(m3);
+        if constexpr (kDouble) {
             const ixCoord3d spatial = c;
             static_cast<void>(spatial);
         }
+    }
+    if constexpr (kDouble) {
         c0.DistPtPt(c1);
         c0.DistSqrPtPt(c1);
-    });
+    }
 }
 
-// Planar tuples in single precision. Arguments as for the double tuples,
-// narrowed to float (the float extremes are in the pool exactly).
-TEST(ExtremeValuesTuples, PlanarFloat) {
-    SweepDoubles<22>("planar float tuples", [](const Args<22>& a) {
-        const float f[4] = {ToFloat(a[0]), ToFloat(a[1]), ToFloat(a[2]), ToFloat(a[3])};
-        const ixTuple2f t0(f[0], f[1]);
-        const ixTuple2f t1(f[2], f[3]);
-        const float s = ToFloat(a[4]);
-        const float tol = ToFloat(a[5]);
-        const ixMtx3d m3(&a[6]);
-        const bool nan0 = AnyNaN({f[0], f[1]});
-        const bool nan01 = AnyNaN({f[0], f[1], f[2], f[3]});
+// Arguments: this (0..2), other (3..5), scalar 6, tolerance 7, matrix 8..23.
+template <class Real>
+void SpatialTupleCalls(const Args<24>& a) {
+    using Family = TupleFamily<Real, 3>;
+    using Tuple = typename Family::Tuple;
+    using Vec = typename Family::Vec;
+    using Coord = typename Family::Coord;
+    constexpr bool kDouble = std::is_same<Real, double>::value;
+    const char* const tuple = Family::kTuple;
+    const char* const vec = Family::kVec;
 
-        {
-            ixTuple2f t(&f[0]);
-            t.set(f[2], f[3]);
-            ExpectFlag(t == t0, "ixTuple2f::operator==", nan01);
-        }
-        ExpectFlag(t0.IsEqualWithinTol(t1, tol), "ixTuple2f::IsEqualWithinTol",
-                   nan01 || std::isnan(tol));
-        ExpectFlag(t0.IsNullWithinTol(tol), "ixTuple2f::IsNullWithinTol", nan0 || std::isnan(tol));
-        ExpectVerdict(t0.IsColinear(t1, tol), "ixTuple2f::IsColinear", nan01 || std::isnan(tol));
-        {
-            ixTuple2f t(t0);
-            t.CleanToTol(tol);
-        }
-        {
-            Tuple2fProbe p(t0);
-            p.Add(t1);
-            p.Sub(t1);
-            p.Scale(s);
-            p.Div(s);
-            p.AddToSelf(t1);
-            p.SubFromSelf(t1);
-            p.ScaleSelf(s);
-            p.DivSelf(s);
-            double rx = 0.0, ry = 0.0;
-            EXPECT_EQ(p.Mul(m3, rx, ry), m3[2]);
-        }
+    Real r[6];
+    for (int i = 0; i < 6; ++i) {
+        r[i] = Narrow<Real>(a[static_cast<std::size_t>(i)]);
+    }
+    const Tuple t0(r[0], r[1], r[2]);
+    const Tuple t1(r[3], r[4], r[5]);
+    const Real s = Narrow<Real>(a[6]);
+    const Real tol = Narrow<Real>(a[7]);
+    const float ftol = ToFloat(a[7]);
+    const ixMtx4d m4(&a[8]);
+    const bool nan0 = AnyNaN({r[0], r[1], r[2]});
+    const bool nan01 = nan0 || AnyNaN({r[3], r[4], r[5]});
 
-        const ixVec2f v0(t0);
-        const ixVec2f v1(t1);
-        {
-            ixVec2f v(v0);
-            v + v1;
-            v - v1;
-            -v;
-            static_cast<void>(v * s);
-            v / s;
-            static_cast<void>(v * m3);
-            v += v1;
-            v -= v1;
-            v *= s;
-            v /= s;
-            v *= m3;
-            v.Length();
-            v.LengthSq();
-            v.Normalize();
-        }
-        v0.Dot(v1);
-        ExpectNormalizeSelf<ixVec2f, float>(v0, "ixVec2f::NormalizeSelf");
-        v0.AngleBetween(v1);
-        v0.CosineAngleBetween(v1);
-        ExpectFlag(v0.IsPerp(v1, tol), "ixVec2f::IsPerp", nan01 || std::isnan(tol));
-        {
-            ixVec2f v(v0);
-            ExpectFlag(v.SameDir(v1, a[5]), "ixVec2f::SameDir", nan01 || std::isnan(a[5]));
-        }
-
-        const ixCoord2f c1(t1);
-        {
-            ixCoord2f c(s, v1);
-            c = ixCoord2f(t0);
-            c + v1;
-            c - v1;
-            c - c1;
-            static_cast<void>(c * m3);
-            c += v1;
-            c -= v1;
-            c *= m3;
-            c.MulNormalize(m3);
-        }
-    });
-}
-
-// Spatial tuples in double precision. Arguments: this (0..2), other (3..5),
-// scalar 6, tolerance 7, matrix 8..23.
-TEST(ExtremeValuesTuples, SpatialDouble) {
-    SweepDoubles<24>("spatial double tuples", [](const Args<24>& a) {
-        const ixTuple3d t0(a[0], a[1], a[2]);
-        const ixTuple3d t1(a[3], a[4], a[5]);
-        const double s = a[6];
-        const double tol = a[7];
-        const float ftol = ToFloat(tol);
-        const ixMtx4d m4(&a[8]);
-        const bool nan0 = AnyNaN({a[0], a[1], a[2]});
-        const bool nan01 = nan0 || AnyNaN({a[3], a[4], a[5]});
-
-        {
-            ixTuple3d t(&a[0]);
-            t.set(a[3], a[4], a[5]);
+    {
+        Tuple t(&r[0]);
+        t.set(r[3], r[4], r[5]);
+        if constexpr (kDouble) {
             t.set(&a[0]);
-            ExpectFlag(t == t1, "ixTuple3d::operator==", nan01);
+            ExpectFlag(t == t1, Named(tuple, "operator==").c_str(), nan01);
+        } else {
+            ExpectFlag(t == t0, Named(tuple, "operator==").c_str(), nan01);
         }
-        ExpectFlag(t0.IsEqualWithinTol(t1, tol), "ixTuple3d::IsEqualWithinTol",
-                   nan01 || std::isnan(tol));
-        ExpectFlag(t0.IsNullWithinTol(ftol), "ixTuple3d::IsNullWithinTol",
-                   nan0 || std::isnan(ftol));
-        ExpectVerdict(t0.IsColinear(t1, tol), "ixTuple3d::IsColinear", nan01 || std::isnan(tol));
-        {
-            ixTuple3d t(t0);
-            t.CleanToTol(tol);
-        }
-        {
-            Tuple3dProbe p(t0);
-            p.Add(t1);
-            p.Sub(t1);
-            p.Scale(s);
-            p.Div(s);
-            p.AddToSelf(t1);
-            p.SubFromSelf(t1);
-            p.ScaleSelf(s);
-            p.DivSelf(s);
-            double rx = 0.0, ry = 0.0, rz = 0.0;
-            EXPECT_EQ(p.Mul(m4, rx, ry, rz), m4[3]);
-        }
+    }
+    ExpectFlag(t0.IsEqualWithinTol(t1, tol), Named(tuple, "IsEqualWithinTol").c_str(),
+               nan01 || std::isnan(tol));
+    ExpectFlag(t0.IsNullWithinTol(ftol), Named(tuple, "IsNullWithinTol").c_str(),
+               nan0 || std::isnan(ftol));
+    ExpectVerdict(t0.IsColinear(t1, tol), Named(tuple, "IsColinear").c_str(),
+                  nan01 || std::isnan(tol));
+    {
+        Tuple t(t0);
+        t.CleanToTol(tol);
+    }
+    {
+        Probe<Tuple> p(t0);
+        p.Add(t1);
+        p.Sub(t1);
+        p.Scale(s);
+        p.Div(s);
+        p.AddToSelf(t1);
+        p.SubFromSelf(t1);
+        p.ScaleSelf(s);
+        p.DivSelf(s);
+        double rx = 0.0, ry = 0.0, rz = 0.0;
+        EXPECT_EQ(p.Mul(m4, rx, ry, rz), m4[3]);
+    }
 
-        const ixVec3d v0(&a[0]);
-        const ixVec3d v1(t1);
-        {
-            ixVec3d v(v0);
-            v + v1;
-            v - v1;
-            -v;
-            static_cast<void>(v * s);
-            v / s;
-            static_cast<void>(v * m4);
-            v += v1;
-            v -= v1;
-            v *= s;
-            v /= s;
-            v *= m4;
-            v.Cross(v1);
-            v.Length();
-            v.LengthSq();
-            v.Normalize();
+    const Vec v0 = [&] {
+        if constexpr (kDouble) {
+            return Vec(&a[0]);
+        } else {
+            return Vec(t0);
+        }
+    }();
+    const Vec v1(t1);
+    {
+        Vec v(v0);
+        v + v1;
+        v - v1;
+        -v;
+        static_cast<void>(v * s);
+        v / s;
+        static_cast<void>(v * m4);
+        v += v1;
+        v -= v1;
+        v *= s;
+        v /= s;
+        v *= m4;
+        v.Cross(v1);
+        v.Length();
+        v.LengthSq();
+        v.Normalize();
+        if constexpr (kDouble) {
             const ixVec2d planar = v;
             static_cast<void>(planar);
         }
-        v0.Dot(v1);
-        ExpectNormalizeSelf<ixVec3d, double>(v0, "ixVec3d::NormalizeSelf");
-        v0.AngleBetween(v1);
-        v0.CosineAngleBetween(v1);
-        ExpectFlag(v0.IsPerp(v1, tol), "ixVec3d::IsPerp", nan01 || std::isnan(tol));
-        ExpectFlag(v0.SameDir(v1, tol), "ixVec3d::SameDir", nan01 || std::isnan(tol));
+    }
+    v0.Dot(v1);
+    ExpectNormalizeSelf<Vec, Real>(v0, Named(vec, "NormalizeSelf").c_str());
+    v0.AngleBetween(v1);
+    v0.CosineAngleBetween(v1);
+    ExpectFlag(v0.IsPerp(v1, tol), Named(vec, "IsPerp").c_str(), nan01 || std::isnan(tol));
+    {
+        Vec v(v0);
+        ExpectFlag(v.SameDir(v1, a[7]), Named(vec, "SameDir").c_str(), nan01 || std::isnan(a[7]));
+    }
 
-        const ixCoord3d c0(&a[0]);
-        const ixCoord3d c1(t1);
-        {
-            ixCoord3d c(s, v1);
-            c = c0;
-            c + v1;
-            c - v1;
-            c - c1;
+    const Coord c0 = [&] {
+        if constexpr (kDouble) {
+            return Coord(&a[0]);
+        } else {
+            return Coord(t0);
+        }
+    }();
+    const Coord c1(t1);
+    {
+        Coord c(s, v1);
+        c = c0;
+        c + v1;
+        c - v1;
+        c - c1;
+        if constexpr (kDouble) {
             static_cast<void>(c * s);
-            static_cast<void>(c * m4);
-            c += v1;
-            c -= v1;
+        }
+        static_cast<void>(c * m4);
+        c += v1;
+        c -= v1;
+        if constexpr (kDouble) {
             c *= s;
-            c *= m4;
-            c.MulNormalize(m4);
+        }
+        c *= m4;
+        c.MulNormalize(m4);
+        if constexpr (kDouble) {
             const ixCoord2d planar = c;
             static_cast<void>(planar);
         }
+    }
+    if constexpr (kDouble) {
         c0.DistPtPt(c1);
         c0.DistSqrPtPt(c1);
         c0.SignedDistPlane(c1, v0);
         c0.DistPlane(c1, v0);
-    });
+    }
 }
 
-// Spatial tuples in single precision, arguments as for the double ones.
-TEST(ExtremeValuesTuples, SpatialFloat) {
-    SweepDoubles<24>("spatial float tuples", [](const Args<24>& a) {
-        float f[6];
-        for (int i = 0; i < 6; ++i) {
-            f[i] = ToFloat(a[i]);
-        }
-        const ixTuple3f t0(f[0], f[1], f[2]);
-        const ixTuple3f t1(f[3], f[4], f[5]);
-        const float s = ToFloat(a[6]);
-        const float tol = ToFloat(a[7]);
-        const ixMtx4d m4(&a[8]);
-        const bool nan0 = AnyNaN({f[0], f[1], f[2]});
-        const bool nan01 = nan0 || AnyNaN({f[3], f[4], f[5]});
+template <class Real>
+class ExtremeValuesTuples : public ::testing::Test {};
 
-        {
-            ixTuple3f t(&f[0]);
-            t.set(f[3], f[4], f[5]);
-            ExpectFlag(t == t0, "ixTuple3f::operator==", nan01);
-        }
-        ExpectFlag(t0.IsEqualWithinTol(t1, tol), "ixTuple3f::IsEqualWithinTol",
-                   nan01 || std::isnan(tol));
-        ExpectFlag(t0.IsNullWithinTol(tol), "ixTuple3f::IsNullWithinTol", nan0 || std::isnan(tol));
-        ExpectVerdict(t0.IsColinear(t1, tol), "ixTuple3f::IsColinear", nan01 || std::isnan(tol));
-        {
-            ixTuple3f t(t0);
-            t.CleanToTol(tol);
-        }
-        {
-            Tuple3fProbe p(t0);
-            p.Add(t1);
-            p.Sub(t1);
-            p.Scale(s);
-            p.Div(s);
-            p.AddToSelf(t1);
-            p.SubFromSelf(t1);
-            p.ScaleSelf(s);
-            p.DivSelf(s);
-            double rx = 0.0, ry = 0.0, rz = 0.0;
-            EXPECT_EQ(p.Mul(m4, rx, ry, rz), m4[3]);
-        }
+struct PrecisionName {
+    template <class Real>
+    static std::string GetName(int) {
+        return std::is_same<Real, double>::value ? "Double" : "Float";
+    }
+};
 
-        const ixVec3f v0(t0);
-        const ixVec3f v1(t1);
-        {
-            ixVec3f v(v0);
-            v + v1;
-            v - v1;
-            -v;
-            static_cast<void>(v * s);
-            v / s;
-            static_cast<void>(v * m4);
-            v += v1;
-            v -= v1;
-            v *= s;
-            v /= s;
-            v *= m4;
-            v.Cross(v1);
-            v.Length();
-            v.LengthSq();
-            v.Normalize();
-        }
-        v0.Dot(v1);
-        ExpectNormalizeSelf<ixVec3f, float>(v0, "ixVec3f::NormalizeSelf");
-        v0.AngleBetween(v1);
-        v0.CosineAngleBetween(v1);
-        ExpectFlag(v0.IsPerp(v1, tol), "ixVec3f::IsPerp", nan01 || std::isnan(tol));
-        {
-            ixVec3f v(v0);
-            ExpectFlag(v.SameDir(v1, a[7]), "ixVec3f::SameDir", nan01 || std::isnan(a[7]));
-        }
+using Precisions = ::testing::Types<double, float>;
 
-        const ixCoord3f c1(t1);
-        {
-            ixCoord3f c(s, v1);
-            c = ixCoord3f(t0);
-            c + v1;
-            c - v1;
-            c - c1;
-            static_cast<void>(c * m4);
-            c += v1;
-            c -= v1;
-            c *= m4;
-            c.MulNormalize(m4);
-        }
-    });
+} // namespace
+
+TYPED_TEST_SUITE(ExtremeValuesTuples, Precisions, PrecisionName);
+
+TYPED_TEST(ExtremeValuesTuples, Planar) {
+    SweepDoubles<22>(TupleFamily<TypeParam, 2>::kFamily, PlanarTupleCalls<TypeParam>);
+}
+
+TYPED_TEST(ExtremeValuesTuples, Spatial) {
+    SweepDoubles<24>(TupleFamily<TypeParam, 3>::kFamily, SpatialTupleCalls<TypeParam>);
 }
 
 // Four-component vectors. Arguments: this (0..3), other (4..7), scalar 8,
@@ -897,7 +829,7 @@ TEST(ExtremeValuesTuples, FourComponent) {
             ExpectFlag(v.SameDir(v1, tol), "ixVec4d::SameDir", nan01 || std::isnan(tol));
         }
         {
-            Vec4dProbe p(v0);
+            Probe<ixVec4d> p(v0);
             p.Add(v1);
             p.Sub(v1);
             p.Scale(s);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <ostream>
@@ -445,48 +446,90 @@ TEST(Mtx3dProperty, RandomInvertibleMatrices_InverseTimesMatrixIsIdentity) {
     }
 }
 
-// The adjugate as stated, each element one difference of two products, and
-// the determinant adj00*m00 + adj10*m01 + adj20*m02 summed left to right;
-// random non-integer entries make the order of the sum show in the last
-// place.
-TEST(Mtx3dProperty, RandomMatrices_AdjugateAndDeterminantBitForBit) {
+// The adjugate as stated, each element one difference of two rounded
+// products, and the determinant adj00*m00 + adj10*m01 + adj20*m02 summed left
+// to right. Products chosen so that the three terms are 2^53, 1 and 1 in each
+// order: left to right, 2^53 + 1 rounds back to 2^53 (a tie, to even) and so
+// does the next sum, while any other order adds 1 + 1 first and gives
+// 2^53 + 2, the exact value.
+TEST(Mtx3d, Determinant_SumsTheThreeTermsLeftToRight) {
+    const struct {
+        const char* name;
+        ixMtx3d m;
+    } cases[] = {
+        // Terms 2^53, 1, 1.
+        {"LargeFirstTerm", Rows(1, 1, 1, -0x1p-27, 0x1p26, 0, -0x1p-26, 0, 0x1p27)},
+        // Terms 1, 2^53, 1.
+        {"LargeMiddleTerm", Rows(1, 1, 1, -0x1p53, 1, 0, -1, 0, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ixMtx3d adj;
+        EXPECT_EQ(0x1p53, c.m.Adjoint(adj));
+        EXPECT_EQ(0x1p53, c.m.Determinant());
+    }
+}
+
+// Every cofactor of the all-ones matrix is 1*1 - 1*1: +0, never -0, in each
+// of the nine elements (a cofactor formed as -(b - a) would give -0).
+TEST(Mtx3d, Adjoint_EqualProductsCancelToPositiveZero) {
+    ixMtx3d adj = Rows(9, 9, 9, 9, 9, 9, 9, 9, 9);
+    EXPECT_EQ(0.0, Rows(1, 1, 1, 1, 1, 1, 1, 1, 1).Adjoint(adj));
+    EXPECT_TRUE(SameBits(adj, Rows(0, 0, 0, 0, 0, 0, 0, 0, 0)));
+}
+
+// 53 random bits from two draws of std::mt19937, whose sequence the standard
+// fixes, scaled to [-3, 3): the same values on every platform.
+double Draw(std::mt19937& rng) {
+    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
+    const double u = (a * 67108864.0 + b) * 0x1p-53;
+    return (u - 0.5) * 6.0;
+}
+
+// FNV-1a over the bits of one double.
+std::uint64_t Fnv1a(double d, std::uint64_t h) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    for (int k = 0; k < 8; ++k) {
+        h ^= (b >> (8 * k)) & 0xffu;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// The adjugates and determinants of 500 random matrices hash to a golden
+// value worked out from the stated rule in exact rational arithmetic, each
+// product, difference and sum rounded once; random non-integer entries make
+// the order of the determinant's sum show in the last place.
+TEST(Mtx3dProperty, RandomMatrices_AdjugateAndDeterminantGoldenBits) {
     std::mt19937 gen(4711);
-    std::uniform_real_distribution<double> d(-3, 3);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     int order_shows = 0;
     for (int i = 0; i < 500; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
         double a[3][3];
         for (auto& row : a) {
             for (double& v : row) {
-                v = d(gen);
+                v = Draw(gen);
             }
         }
         const ixMtx3d m(&a[0][0]);
-        double r[3][3];
-        r[0][0] = a[1][1] * a[2][2] - a[2][1] * a[1][2];
-        r[1][0] = a[2][0] * a[1][2] - a[2][2] * a[1][0];
-        r[2][0] = a[2][1] * a[1][0] - a[1][1] * a[2][0];
-        r[0][1] = a[2][1] * a[0][2] - a[2][2] * a[0][1];
-        r[1][1] = a[0][0] * a[2][2] - a[2][0] * a[0][2];
-        r[2][1] = a[2][0] * a[0][1] - a[2][1] * a[0][0];
-        r[0][2] = a[1][2] * a[0][1] - a[1][1] * a[0][2];
-        r[1][2] = a[1][0] * a[0][2] - a[0][0] * a[1][2];
-        r[2][2] = a[1][1] * a[0][0] - a[1][0] * a[0][1];
-        const double t0 = r[0][0] * a[0][0];
-        const double t1 = r[1][0] * a[0][1];
-        const double t2 = r[2][0] * a[0][2];
-        const double det = (t0 + t1) + t2;
-        if (std::fabs(det) < 1e-6) {
-            continue; // reported as 0: the sum would not show
+        ixMtx3d adj;
+        const double det = m.Adjoint(adj);
+        ASSERT_GE(std::fabs(det), 1e-6) << "precondition: no determinant reported as 0";
+        EXPECT_EQ(det, m.Determinant());
+        for (long r = 0; r < 3; ++r) {
+            for (long c = 0; c < 3; ++c) {
+                hash = Fnv1a(adj[r][c], hash);
+            }
         }
-        if ((t2 + t1) + t0 != det) {
+        hash = Fnv1a(det, hash);
+        const double reversed = (adj[2][0] * a[0][2] + adj[1][0] * a[0][1]) + adj[0][0] * a[0][0];
+        if (reversed != det) {
             ++order_shows;
         }
-        ixMtx3d adj;
-        EXPECT_EQ(det, m.Adjoint(adj));
-        EXPECT_TRUE(MatrixIs(adj, ixMtx3d(&r[0][0])));
-        EXPECT_EQ(det, m.Determinant());
     }
+    EXPECT_EQ(0xb6a02d2205b65dbull, hash);
     EXPECT_GT(order_shows, 50) << "the sample tells summation orders apart";
 }
 

@@ -20,6 +20,7 @@
 #include <korvel/vec4d.h>
 
 #include "case_name.h"
+#include "frame/math_functions.h"
 #include "matrix/mtx4d_asserts.h"
 #include "matrix/reference3d.h"
 
@@ -305,36 +306,6 @@ TEST(QuatProperty, RandomRotations_MatrixQuaternionMatrixRoundTrip) {
     EXPECT_GT(diagonal_branch, 500);
 }
 
-// The quaternion formulas written out literally, each quotient as
-// (sum or difference)*0.5 and then /r: two roundings in that order. branch
-// is 3 for the trace branch, else the index i of the largest diagonal.
-ixVec4d RefQuat(const ixMtx4d& m, int& branch) {
-    const double tr = m[0][0] + m[1][1] + m[2][2];
-    if (tr > 0) {
-        branch = 3;
-        const double r = std::sqrt(tr + 1);
-        return ixVec4d((m[1][2] - m[2][1]) * 0.5 / r, (m[2][0] - m[0][2]) * 0.5 / r,
-                       (m[0][1] - m[1][0]) * 0.5 / r, r / 2);
-    }
-    int i = 0;
-    if (m[1][1] > m[0][0]) {
-        i = 1;
-    }
-    if (m[2][2] > m[i][i]) {
-        i = 2;
-    }
-    const int j = (i + 1) % 3;
-    const int k = (j + 1) % 3;
-    branch = i;
-    const double r = std::sqrt(m[i][i] - (m[k][k] + m[j][j]) + 1);
-    double v[3];
-    v[i] = r / 2;
-    const double w = (m[j][k] - m[k][j]) * 0.5 / r;
-    v[j] = (m[j][i] + m[i][j]) * 0.5 / r;
-    v[k] = (m[k][i] + m[i][k]) * 0.5 / r;
-    return ixVec4d(v[0], v[1], v[2], w);
-}
-
 std::uint64_t Bits(double d) {
     std::uint64_t u = 0;
     std::memcpy(&u, &d, sizeof u);
@@ -349,36 +320,79 @@ std::uint64_t Bits(double d) {
     return ::testing::AssertionFailure() << "got " << ShowQuat(q) << ", want " << ShowQuat(want);
 }
 
-// Bit for bit on rotation blocks, where x*0.5/r and x*(0.5/r) round apart
-// in the last place for many elements. The decomposition into transform
-// parameters uses the same quaternion: its stored angle is 2*acos(w), w
-// clamped to [-1, 1], and its axis the vector part normalised.
-TEST(QuatProperty, RandomRotations_QuaternionBitForBitOnEveryBranch) {
-    const std::uint64_t seed = 0x6b6f7276656c7162ull;
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937_64 rng(seed);
-    std::normal_distribution<double> gauss(0.0, 1.0);
-    const double pi = korvel::Pi();
-    std::uniform_real_distribution<double> full_turn(-pi, pi);
-    std::uniform_real_distribution<double> near_half_turn(2.2, pi);
+// A value in [lo, hi) from 53 random bits of std::mt19937_64, whose sequence
+// the standard fixes: the same inputs on every platform.
+double Draw(std::mt19937_64& rng, double lo, double hi) {
+    const double u = static_cast<double>(rng() >> 11) * 0x1p-53;
+    return lo + u * (hi - lo);
+}
 
+// FNV-1a over the bits of d, continuing from h.
+std::uint64_t Fnv1a(double d, std::uint64_t h) {
+    const std::uint64_t b = Bits(d);
+    for (int k = 0; k < 8; ++k) {
+        h ^= (b >> (8 * k)) & 0xffu;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::uint64_t Fnv1a(const ixVec4d& q, std::uint64_t h) {
+    return Fnv1a(q.w, Fnv1a(q.z, Fnv1a(q.y, Fnv1a(q.x, h))));
+}
+
+std::uint64_t Fnv1a(const ixMtx4d& m, std::uint64_t h) {
+    for (long r = 0; r < 4; ++r) {
+        for (long c = 0; c < 4; ++c) {
+            h = Fnv1a(m[r][c], h);
+        }
+    }
+    return h;
+}
+
+// The branch the conversion takes: 3 when the trace is positive, else the
+// index of the largest diagonal element (the first of equals).
+int QuatBranch(const ixMtx4d& m) {
+    if (m[0][0] + m[1][1] + m[2][2] > 0) {
+        return 3;
+    }
+    int i = 0;
+    if (m[1][1] > m[0][0]) {
+        i = 1;
+    }
+    if (m[2][2] > m[i][i]) {
+        i = 2;
+    }
+    return i;
+}
+
+// Each quotient of the conversion is (sum or difference)*0.5 and then /r,
+// two roundings in that order, and x*0.5/r and x*(0.5/r) round apart in the
+// last place for many elements. The quaternions of the sample hash to golden
+// bits, recorded when each was checked against the formulas written out;
+// the rotations come from sine and cosine, so the golden bits hold only with
+// the deterministic transcendental functions. The decomposition into
+// transform parameters uses the same quaternion: its stored angle is
+// 2*acos(w), w clamped to [-1, 1], and its axis the vector part normalised.
+TEST(QuatProperty, RandomRotations_QuaternionMatchesGoldenBitsOnEveryBranch) {
+    std::mt19937_64 rng(0x6b6f7276656c7162ull);
+    const double pi = korvel::Pi();
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     int branches[4] = {0, 0, 0, 0};
     for (int i = 0; i < 1200; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        // Braced initialisation evaluates left to right: reproducible.
-        const ixVec3d axis{gauss(rng), gauss(rng), gauss(rng)};
+        const double ax = Draw(rng, -1, 1), ay = Draw(rng, -1, 1), az = Draw(rng, -1, 1);
+        const ixVec3d axis(ax, ay, az);
         // Every other angle within 0.95 of a half turn, where the trace is
         // negative and the largest diagonal follows the axis.
-        const double angle = i % 2 == 0 ? full_turn(rng) : near_half_turn(rng);
+        const double angle = i % 2 == 0 ? Draw(rng, -pi, pi) : Draw(rng, 2.2, pi);
         ixMtx4d m = RotationAboutOrigin(axis, angle);
-        int branch = -1;
-        const ixVec4d want = RefQuat(m, branch);
+        const int branch = QuatBranch(m);
         ++branches[branch];
 
         ixVec4d q(9, 9, 9, 9);
         EyeMatToQuat(m, &q);
-        EXPECT_TRUE(QuatBits(q, want)) << "branch " << branch;
-
+        hash = Fnv1a(q, hash);
         ASSERT_EQ(0, m.IsMirrored()) << "a rotation: the decomposition negates no row";
         ixMtxPar4d t(m);
         ixRot3d rot;
@@ -386,9 +400,10 @@ TEST(QuatProperty, RandomRotations_QuaternionBitForBitOnEveryBranch) {
         ixVec3d got_axis(9, 9, 9);
         double got_angle = kNaN;
         rot.GetAxis(&got_axis, &got_angle);
-        const double w = want.w < -1 ? -1 : (want.w > 1 ? 1 : want.w);
-        EXPECT_EQ(Bits(2 * std::acos(w)), Bits(got_angle)) << got_angle << " branch " << branch;
-        const ixVec3d part(want.x, want.y, want.z);
+        const double w = q.w < -1 ? -1 : (q.w > 1 ? 1 : q.w);
+        EXPECT_EQ(Bits(2 * korvel::math::Acos(w)), Bits(got_angle))
+            << got_angle << " branch " << branch;
+        const ixVec3d part(q.x, q.y, q.z);
         ASSERT_GE(Len(part), 1e-6) << "the vector part is normalised";
         const ixVec3d unit = Unit(part);
         EXPECT_TRUE(Bits(unit.x) == Bits(got_axis.x) && Bits(unit.y) == Bits(got_axis.y) &&
@@ -399,83 +414,70 @@ TEST(QuatProperty, RandomRotations_QuaternionBitForBitOnEveryBranch) {
     for (int b = 0; b < 4; ++b) {
         EXPECT_GT(branches[b], 100) << "branch " << b;
     }
+#if KORVEL_MATH_SLEEF
+    EXPECT_EQ(0xb67939968d867007ull, hash);
+#endif
 }
 
-// The matrix of q written out as stated: s = 2/(x*x + y*y + z*z + w*w), one
-// division of the left-to-right sum of squares, and each element s times a
-// parenthesised sum or difference of two products.
-Elems RefQuatMatrix(const ixVec4d& q) {
-    const double x = q.x, y = q.y, z = q.z, w = q.w;
-    const double s = 2.0 / (x * x + y * y + z * z + w * w);
-    return {1.0 - s * (y * y + z * z),
-            s * (x * y + w * z),
-            s * (x * z - w * y),
-            0,
-            s * (x * y - w * z),
-            1.0 - s * (x * x + z * z),
-            s * (y * z + w * x),
-            0,
-            s * (x * z + w * y),
-            s * (y * z - w * x),
-            1.0 - s * (x * x + y * y),
-            0,
-            0,
-            0,
-            0,
-            1};
-}
-
-// Random quaternions of lengths from 1e-3 to 1e3: every element bit for bit.
-// Grouping the scale into the products (s*x*y + s*w*z instead of
-// s*(x*y + w*z)) or summing the four squares in another order rounds apart
-// on many of them.
-TEST(QuatProperty, RandomNonUnitQuaternions_MatrixBitForBit) {
-    const std::uint64_t seed = 0x6b6f7276656c716dull;
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937_64 rng(seed);
-    std::normal_distribution<double> gauss(0.0, 1.0);
-    std::uniform_real_distribution<double> log_length(-3.0, 3.0);
+// The matrix of q is s = 2/(x*x + y*y + z*z + w*w), one division of the
+// left-to-right sum of squares, and each element s times a parenthesised sum
+// or difference of two products. Random quaternions of lengths from 2^-10 to
+// 2^11 hash to golden bits, recorded when every element was checked against
+// those formulas written out: grouping the scale into the products (s*x*y +
+// s*w*z instead of s*(x*y + w*z)) or summing the four squares in another
+// order rounds apart on many of them.
+TEST(QuatProperty, RandomNonUnitQuaternions_MatrixMatchesGoldenBits) {
+    std::mt19937_64 rng(0x6b6f7276656c716dull);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     int regrouping_shows = 0;
     for (int i = 0; i < 500; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        const double k = std::pow(10.0, log_length(rng));
-        // Braced initialisation evaluates left to right: reproducible.
-        ixVec4d q{gauss(rng) * k, gauss(rng) * k, gauss(rng) * k, gauss(rng) * k};
+        // The exponent is drawn first, in a statement of its own: the order
+        // of a call's arguments is unspecified.
+        const int exponent = static_cast<int>(rng() % 21) - 10;
+        const double k = std::ldexp(Draw(rng, 1, 2), exponent);
+        double c[4];
+        for (double& v : c) {
+            v = Draw(rng, -1, 1) * k;
+        }
+        ixVec4d q(c[0], c[1], c[2], c[3]);
         const ixVec4d before = q;
         ixMtx4d m = Mat(Elems{}); // all zeros: every element must be written
         EyeQuatToMat(q, &m);
-        const Elems want = RefQuatMatrix(before);
-        EXPECT_TRUE(MatIs(m, want));
+        hash = Fnv1a(m, hash);
         EXPECT_TRUE(QuatBits(q, before)) << "q is not changed";
 
         const double x = q.x, y = q.y, z = q.z, w = q.w;
         const double s = 2.0 / (x * x + y * y + z * z + w * w);
         const double reversed = w * w + z * z + y * y + x * x;
-        if (s * x * y + s * w * z != want[1] || 2.0 / reversed != s) {
+        if (s * x * y + s * w * z != m[0][1] || 2.0 / reversed != s) {
             ++regrouping_shows;
         }
     }
     EXPECT_GT(regrouping_shows, 100) << "the sample tells the groupings apart";
+    EXPECT_EQ(0xead5ca19837ec0d4ull, hash);
 }
 
 // For |q|^2 between 2^1022 and 2^1023 the reciprocal 1/|q|^2 is subnormal and
 // keeps one bit less, so 2*(1/|q|^2) and the single division 2/|q|^2 (a
 // normal number) round apart in the last place; for any ordinary length they
-// agree exactly, 2 being a power of two. Every element is pinned bit for bit.
-TEST(QuatProperty, VeryLongQuaternions_ScaleIsOneDivisionBitForBit) {
-    const std::uint64_t seed = 0x6b6f7276656c716cull;
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937_64 rng(seed);
-    std::normal_distribution<double> gauss(0.0, 1.0);
-    std::uniform_real_distribution<double> excess(1.1, 1.9);
+// agree exactly, 2 being a power of two. Every element is pinned by golden
+// bits, recorded when they were checked against the formulas written out.
+TEST(QuatProperty, VeryLongQuaternions_ScaleIsOneDivisionGoldenBits) {
+    std::mt19937_64 rng(0x6b6f7276656c716cull);
     const double lo = std::ldexp(1.0, 1022);
     const double hi = std::ldexp(1.0, 1023);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     int reciprocal_shows = 0;
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        ixVec4d u{gauss(rng), gauss(rng), gauss(rng), gauss(rng)};
+        double c[4];
+        for (double& v : c) {
+            v = Draw(rng, -1, 1);
+        }
+        const ixVec4d u(c[0], c[1], c[2], c[3]);
         const double len = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z + u.w * u.w);
-        const double k = std::ldexp(std::sqrt(excess(rng)), 511) / len;
+        const double k = std::ldexp(std::sqrt(Draw(rng, 1.1, 1.9)), 511) / len;
         ixVec4d q(u.x * k, u.y * k, u.z * k, u.w * k);
         const double n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
         ASSERT_GT(n, lo) << "precondition: 1/|q|^2 is subnormal";
@@ -486,9 +488,10 @@ TEST(QuatProperty, VeryLongQuaternions_ScaleIsOneDivisionBitForBit) {
         }
         ixMtx4d m = Mat(Elems{});
         EyeQuatToMat(q, &m);
-        EXPECT_TRUE(MatIs(m, RefQuatMatrix(q)));
+        hash = Fnv1a(m, hash);
     }
     EXPECT_GT(reciprocal_shows, 20) << "the sample tells 2/n and 2*(1/n) apart";
+    EXPECT_EQ(0xf8324520c26ca7aeull, hash);
 }
 
 // ---------------------------------------------------------------------------

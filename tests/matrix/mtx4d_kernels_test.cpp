@@ -310,7 +310,87 @@ TEST(Mtx4dKernelInverse, PublicInvertEqualsThePortablePathOnEveryBranch) {
     EXPECT_GT(singular, 50) << "the sample reaches the singular return";
 }
 
+// Exactly singular matrices without a zero row. The determinant of each
+// comes out exactly 0, while that of 100000*M need not: 100000 is not a
+// power of two, so the products of the scaled matrix round apart and stop
+// cancelling (the first five come out between 2e6 and 7e7 there).
+struct SingularCase {
+    const char* name;
+    double e[16];
+};
+
+const SingularCase kExactlySingular[] = {
+    {"AffineRowTwoIsTwiceRowZero", {5, 4, 5, 0, -5, -1, 4, 0, 10, 8, 10, 0, 0, -400, -500, 1}},
+    {"RowsZeroAndThreeEqual",
+     {1.5, -2.25, 3.75, 0.5, -7, 3, 9, 2, 4, 8, -1, 6, 1.5, -2.25, 3.75, 0.5}},
+    {"RowsZeroAndTwoEqual", {3, -7, 2, 5, 1, 4, -2, 6, 3, -7, 2, 5, 9, 1, 8, -3}},
+    {"RowThreeIsSumOfOthers",
+     {1.5, -2.25, 3.75, 0.5, -7, 3, 9, 2, 4, 8, -1, 6, -5.5, 0.75, 12.75, 2.5}},
+    {"RowOneIsThriceRowZero", {3, -7, 2, 5, 9, -21, 6, 15, 1, 4, -2, 6, 9, 1, 8, -3}},
+    {"RowsOneAndTwoEqual", {1, 2, 3, 4, 7, -3, 5, 2, 7, -3, 5, 2, 0, 0, 0, 1}},
+    {"ColumnsZeroAndTwoEqual", {3, -7, 3, 5, 1, 4, 1, 6, 2, 5, 2, 8, 9, 1, 9, -3}},
+    {"ColumnTwoIsThriceColumnZero", {3, -7, 9, 5, 1, 4, 3, 6, 2, 5, 6, 8, 9, 1, 27, -3}},
+    {"AffineFlatBlock", {0.5, 1.25, -2, 0, 3, 0.75, 1, 0, 3.5, 2, -1, 0, 100, -200, 300, 1}},
+};
+
+using InvertFn = double (*)(Rows4&);
+
+// Each matrix of the table is refused: 0 returned, every bit kept.
+void ExpectEverySingularRefused(InvertFn invert) {
+    for (const SingularCase& c : kExactlySingular) {
+        SCOPED_TRACE(c.name);
+        Mat m;
+        std::memcpy(m.e, c.e, sizeof m.e);
+        const Mat before = m;
+        EXPECT_EQ(0.0, invert(m.e));
+        EXPECT_EQ(0, std::memcmp(&m, &before, sizeof m)) << "a singular matrix stays as it is";
+    }
+}
+
+double InvertPublic(Rows4& e) {
+    ixMtx4d m(&e[0][0]);
+    const double det = m.Invert();
+    m.GetData(e);
+    return det;
+}
+
+TEST(Mtx4dKernelInverse, ExactlySingularMatrices_ReturnZeroAndStayUnchanged) {
+    ExpectEverySingularRefused(InvertPublic);
+    ExpectEverySingularRefused(korvel::detail::Invert4x4Portable);
+}
+
+// Elements near 1e-82 put the determinant (about 1e-326) below the smallest
+// denormal, so it comes out exactly 0 although the matrix is well
+// conditioned; it is still inverted, through the rescale path.
+TEST(Mtx4dKernelInverse, UnderflowingDeterminant_StillInverts) {
+    const double t = 1e-82;
+    const double e[16] = {2 * t, t, 0, 0, t, 3 * t, 0, 0, 0, 0, 4 * t, t, t, 0, 2 * t, 5 * t};
+    const ixMtx4d m(e);
+    ASSERT_EQ(0.0, m.Determinant()) << "precondition: the determinant underflows";
+    ixMtx4d inv = m;
+    const double det = inv.Invert();
+    // The determinant of 100000*M: 1e20 * t^4 * det(M / t) = 1e-308 * 90.
+    EXPECT_NEAR(9e-307, det, 9e-307 * 1e-12);
+    // (M/t)^-1 / t, by blocks: M/t = [[P, 0], [Q, R]] with P = [[2, 1],
+    // [1, 3]], R = [[4, 1], [2, 5]], Q = [[0, 0], [1, 0]], so the inverse is
+    // [[P^-1, 0], [-R^-1 Q P^-1, R^-1]], P^-1 = [[3, -1], [-1, 2]] / 5 and
+    // R^-1 = [[5, -1], [-2, 4]] / 18.
+    const double s = 1.0 / t;
+    const double want[16] = {0.6,      -0.2,     0,       0,        //
+                             -0.2,     0.4,      0,       0,        //
+                             1. / 30,  -1. / 90, 5. / 18, -1. / 18, //
+                             -2. / 15, 2. / 45,  -1. / 9, 2. / 9};
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_NEAR(want[k] * s, inv[k / 4][k % 4], 1e-13 * s) << "element " << k;
+    }
+}
+
 #if KORVEL_HAVE_AVX2_KERNELS
+TEST(Mtx4dKernelInverse, Avx2Path_ExactlySingularMatrices_ReturnZeroAndStayUnchanged) {
+    KORVEL_SKIP_WITHOUT_AVX2();
+    ExpectEverySingularRefused(korvel::detail::Invert4x4Avx2);
+}
+
 TEST(Mtx4dKernelInverse, Avx2PathMatchesPortableOnEveryBranch) {
     KORVEL_SKIP_WITHOUT_AVX2();
     SCOPED_TRACE("seed " + std::to_string(kSeed));

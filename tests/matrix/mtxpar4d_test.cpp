@@ -9,8 +9,7 @@
 // the alignment and the decomposition round trip are checked with
 // tolerances on seeded random inputs, against reference arithmetic written
 // here rather than the library's tuple operators. The order of the assembly
-// steps, which the closed form cannot see, is pinned bit for bit against the
-// same steps done with the matrix's own operations.
+// steps, which the closed form cannot see, is pinned by golden bits.
 #include <korvel/constants.h>
 #include <korvel/mtx4d.h>
 #include <korvel/mtxpar4d.h>
@@ -18,6 +17,7 @@
 #include <korvel/vec3d.h>
 
 #include "case_name.h"
+#include "matrix/half_turn_ties.h"
 #include "matrix/mtx4d_asserts.h"
 #include "matrix/reference3d.h"
 
@@ -601,20 +601,31 @@ TEST(MtxPar4dProperty, GetMatrix_MatchesTheClosedFormForEveryFlagCombination) {
 // identity, so the product with R rounds each element once as s*R(i, j);
 // rescaling R after the product would divide s by R's own scaling(), which
 // is not exactly 1 for many rotations and then moves the last bits. The
-// reference is the stated steps, done with the matrix's own operations.
-TEST(MtxPar4dProperty, GetMatrix_StepsInTheirStatedOrderBitForBit) {
-    const unsigned kSeed = 52017;
-    SCOPED_TRACE("seed " + std::to_string(kSeed));
-    std::mt19937 gen(kSeed);
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    auto vec = [&](double s) { return ixVec3d(s * u(gen), s * u(gen), s * u(gen)); };
+// assembled matrices hash to golden bits, recorded when they were checked
+// against the stated steps done with the matrix's own operations (pivot
+// translation, scale, rotation, the move back and the translation, then the
+// mirror); the rotations come from sine and cosine, so the golden bits hold
+// only with the deterministic transcendental functions.
+TEST(MtxPar4dProperty, GetMatrix_StepsInTheirStatedOrderMatchGoldenBits) {
+    std::mt19937 gen(52017);
+    // 53 random bits of two draws of std::mt19937, whose sequence the
+    // standard fixes, in [-1, 1), each draw in a statement of its own.
+    const auto u = [&gen] {
+        const std::uint32_t a = gen() >> 5, b = gen() >> 6;
+        return -1.0 + 2.0 * ((a * 67108864.0 + b) * 0x1p-53);
+    };
+    const auto vec = [&](double s) {
+        const double x = s * u(), y = s * u(), z = s * u();
+        return ixVec3d(x, y, z);
+    };
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     const std::uint32_t kFlagSets[] = {0x14, 0x17, 0x10017};
     int inexactUnitScale = 0;
     for (int i = 0; i < 100; ++i) {
         SCOPED_TRACE("round " + std::to_string(i));
         ixVec3d c = vec(5), t = vec(5), axis = vec(1);
-        const double angle = 3 * u(gen);
-        const double s = 1.75 + 1.25 * u(gen);
+        const double angle = 3 * u();
+        const double s = 1.75 + 1.25 * u();
         ixRot3d r(axis, angle);
         ixMtx4d rm;
         r.GetMatrix(&rm);
@@ -629,28 +640,23 @@ TEST(MtxPar4dProperty, GetMatrix_StepsInTheirStatedOrderBitForBit) {
             par.SetScale(s, 7, -7);
             par.SetRotation(r);
             par.SetFlags(flags);
-
-            ixMtx4d want;
-            if (flags & 0x1) {
-                want.set_translation(ixVec3d(-c.x, -c.y, -c.z));
+            const ixMtx4d got = Assembled(par);
+            for (long row = 0; row < 4; ++row) {
+                for (long col = 0; col < 4; ++col) {
+                    const std::uint64_t bits = Bits(got[row][col]);
+                    for (int k = 0; k < 8; ++k) {
+                        hash ^= (bits >> (8 * k)) & 0xffu;
+                        hash *= 0x100000001b3ull;
+                    }
+                }
             }
-            if (flags & 0x10) {
-                want.set_scaling(s);
-            }
-            if (flags & 0x4) {
-                want = want * rm;
-            }
-            const ixVec3d cc = (flags & 0x1) ? c : ixVec3d(0, 0, 0);
-            const ixVec3d tc = (flags & 0x2) ? t : ixVec3d(0, 0, 0);
-            want = want * ixMtx4d(Add(cc, tc));
-            if (flags & 0x10000) {
-                want.FlipMirror(0);
-            }
-            EXPECT_TRUE(::SameBits(Assembled(par), want));
         }
     }
     // The order is only observable where R's scaling() is not exactly 1.
     EXPECT_GT(inexactUnitScale, 20);
+#if KORVEL_MATH_SLEEF
+    EXPECT_EQ(0x81635f358f8a1371ull, hash);
+#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -801,41 +807,17 @@ TEST(MtxPar4d, AlignmentConstructor_DotProductRoundedAboveOneGivesAngleZero) {
     EXPECT_TRUE(MatIs(Assembled(t), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, -3, -2.5, 1}));
 }
 
-struct HalfTurnTieCase {
-    const char* name;
-    ixVec3d d;
-    int tied; // 0: the unit direction's x is exactly 0.5; 1: its y is
-};
-
-void PrintTo(const HalfTurnTieCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-// |(1, 1, sqrt 2)| rounds to exactly 2, and the y case was searched for a
-// unit y of exactly 0.5 with x below 0.5.
-const HalfTurnTieCase kHalfTurnTieCases[] = {
-    {"UnitXExactlyHalf", {1, 1, std::sqrt(2.0)}, 0},
-    {"UnitYExactlyHalf", {0.3, 1, 1.7058722109231981}, 1},
-};
-
 class MtxPar4dHalfTurnTie : public ::testing::TestWithParam<HalfTurnTieCase> {};
 
-// Opposite directions take the half turn about a perpendicular chosen by
-// strict tests |a.x| > 0.5, then |a.y| > 0.5: a component of exactly 0.5
-// falls through both to (1, 0, -a.x/a.z), stored normalised.
+// The tied perpendicular is stored normalised, with the angle PI.
 TEST_P(MtxPar4dHalfTurnTie, AlignmentConstructor_ComponentOfExactlyHalfTakesTheLastPerpendicular) {
     const HalfTurnTieCase& c = GetParam();
-    const ixVec3d a = Unit(c.d);
-    ASSERT_EQ(0.5, c.tied == 0 ? a.x : a.y) << "precondition: the tie";
-    ASSERT_LE(std::fabs(a.x), 0.5);
-    ASSERT_LE(std::fabs(a.y), 0.5);
-
+    const ixVec3d axis = Unit(TiedHalfTurnAxis(c));
     const ixCoord3d p(1, 2, 3);
     const ixCoord3d q(4, -1, 0.5);
     ixMtxPar4d t(p, c.d, q, Scale(c.d, -1.0));
     const Fields f = Read(t);
     EXPECT_EQ(3, f.rotType);
-    const ixVec3d axis = Unit(ixVec3d(1, 0, -a.x / a.z));
     EXPECT_TRUE(SameBits(ixVec3d(f.rot[0], f.rot[1], f.rot[2]), axis))
         << Show(ixVec3d(f.rot[0], f.rot[1], f.rot[2])) << " want " << Show(axis);
     EXPECT_EQ(Bits(kPi), Bits(f.rot[3])) << f.rot[3];

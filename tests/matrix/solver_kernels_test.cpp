@@ -2,10 +2,10 @@
 // on them.
 //
 // The solvers must give the bits of the plain elimination they were written
-// as: ReferenceGauss and ReferenceLinrGaus below are that elimination, step
-// by step over the whole matrix. The public functions are compared with them
-// on the result, the solution and the factor left in a; each kernel's AVX2
-// path is compared with its portable path. Inputs are seeded random systems:
+// as. The public functions' results, solutions and the factors left in a
+// are held to golden bits, recorded when they were checked against that
+// elimination written out step by step over the whole matrix; each kernel's
+// AVX2 path is compared with its portable path. Inputs are seeded random systems:
 // well-conditioned ones, ones with small pivots that force exchanges, zeros
 // that skip eliminations, and extreme values (signed zeros, infinities, NaN,
 // denormals, huge values).
@@ -63,130 +63,45 @@ bool SameValue(double got, double want) {
     return ::testing::AssertionSuccess();
 }
 
-// ---------------------------------------------------------------------------
-// The elimination as first written: every step over all rows below it.
-
-int ReferenceGauss(int n, double* a, int m, double* b) {
-    if (n <= 0 || m <= 0) {
-        return 1;
-    }
-    const SolverIndex N = n;
-    const SolverIndex M = m;
-    for (SolverIndex i = 0; i + 1 < N; ++i) {
-        double* ai = a + i * N;
-        double* bi = b + i * M;
-        if (std::fabs(ai[i]) <= 1e-5) {
-            SolverIndex k = i + 1;
-            while (k < N && !(std::fabs(a[k * N + i]) > 1e-5)) {
-                ++k;
-            }
-            if (k == N) {
-                return 0;
-            }
-            std::swap_ranges(ai + i, ai + N, a + k * N + i);
-            std::swap_ranges(bi, bi + M, b + k * M);
+// FNV-1a over the result and the bits of every value, continuing from h;
+// every NaN counts as the same value (see SameValue).
+std::uint64_t GoldenHash(int result, const Values& a, const Values& b, std::uint64_t h) {
+    const auto mix = [&h](std::uint64_t bits) {
+        for (int k = 0; k < 8; ++k) {
+            h ^= (bits >> (8 * k)) & 0xffu;
+            h *= 0x100000001b3ull;
         }
-        const double u = ai[i];
-        for (SolverIndex r = i + 1; r < N; ++r) {
-            double* ar = a + r * N;
-            if (ar[i] != 0.0) {
-                const double f = ar[i] / u;
-                for (SolverIndex j = i; j < N; ++j) {
-                    ar[j] = ar[j] - f * ai[j];
-                }
-                for (SolverIndex l = 0; l < M; ++l) {
-                    b[r * M + l] = b[r * M + l] - f * bi[l];
-                }
-            }
+    };
+    mix(static_cast<std::uint64_t>(result));
+    for (const Values* v : {&a, &b}) {
+        for (const double d : *v) {
+            mix(std::isnan(d) ? 0x7ff8000000000000ull : Bits(d));
         }
     }
-    if (std::fabs(a[(N - 1) * N + (N - 1)]) <= 1e-5) {
-        return 0;
-    }
-    for (SolverIndex i = N - 1; i >= 0; --i) {
-        const double* ai = a + i * N;
-        const double q = 1.0 / ai[i];
-        for (SolverIndex l = 0; l < M; ++l) {
-            double sum = 0.0;
-            for (SolverIndex j = i + 1; j < N; ++j) {
-                sum = sum + ai[j] * b[j * M + l];
-            }
-            b[i * M + l] = (b[i * M + l] - sum) * q;
-        }
-    }
-    return 1;
+    return h;
 }
 
-int ReferenceLinrGaus(double* a, double* b, int n) {
-    if (n < 1) {
-        return 0;
-    }
-    const SolverIndex N = n;
-    std::vector<SolverIndex> pivotColumn(static_cast<std::size_t>(N));
-    for (SolverIndex k = 0; k + 1 < N; ++k) {
-        double d = std::fabs(a[k * N + k]);
-        SolverIndex row = k;
-        SolverIndex col = k;
-        for (SolverIndex i = k; i < N; ++i) {
-            for (SolverIndex j = k; j < N; ++j) {
-                const double e = std::fabs(a[i * N + j]);
-                if (e > d) {
-                    d = e;
-                    row = i;
-                    col = j;
-                }
-            }
-        }
-        pivotColumn[static_cast<std::size_t>(k)] = col;
-        if (d + 1.0 == 1.0) {
-            return 0;
-        }
-        for (SolverIndex i = 0; i < N && col != k; ++i) {
-            std::swap(a[i * N + k], a[i * N + col]);
-        }
-        double* ak = a + k * N;
-        if (row != k) {
-            std::swap_ranges(ak + k, ak + N, a + row * N + k);
-            std::swap(b[k], b[row]);
-        }
-        const double p = ak[k];
-        for (SolverIndex j = k + 1; j < N; ++j) {
-            ak[j] = ak[j] / p;
-        }
-        b[k] = b[k] / p;
-        for (SolverIndex i = k + 1; i < N; ++i) {
-            double* ai = a + i * N;
-            const double f = ai[k];
-            for (SolverIndex j = k + 1; j < N; ++j) {
-                ai[j] = ai[j] - f * ak[j];
-            }
-            b[i] = b[i] - f * b[k];
-        }
-    }
-    const double p = a[(N - 1) * N + (N - 1)];
-    if (std::fabs(p) + 1.0 == 1.0) {
-        return 0;
-    }
-    b[N - 1] = b[N - 1] / p;
-    for (SolverIndex i = N - 2; i >= 0; --i) {
-        double sum = 0.0;
-        for (SolverIndex j = i + 1; j < N; ++j) {
-            sum = sum + a[i * N + j] * b[j];
-        }
-        b[i] = b[i] - sum;
-    }
-    pivotColumn[static_cast<std::size_t>(N - 1)] = N - 1;
-    for (SolverIndex k = N - 1; k >= 0; --k) {
-        const SolverIndex c = pivotColumn[static_cast<std::size_t>(k)];
-        if (c != k) {
-            std::swap(b[k], b[c]);
-        }
-    }
-    return 1;
-}
+constexpr std::uint64_t kFnvBasis = 0xcbf29ce484222325ull;
 
 // ---------------------------------------------------------------------------
-// Random inputs
+// Random inputs, drawn from the raw output of std::mt19937, whose sequence
+// the standard fixes: the same systems on every platform, so that the
+// results can be held to golden bits.
+
+// A value in [0, 1) from 53 random bits of two draws.
+double Unit(std::mt19937& rng) {
+    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
+    return (a * 67108864.0 + b) * 0x1p-53;
+}
+
+double Uniform(std::mt19937& rng, double lo, double hi) {
+    return lo + Unit(rng) * (hi - lo);
+}
+
+// An index in [0, count).
+std::size_t Pick(std::mt19937& rng, std::size_t count) {
+    return static_cast<std::size_t>(rng()) % count;
+}
 
 // How the entries of a random system are drawn.
 enum class Kind {
@@ -226,8 +141,7 @@ double ExtremeValue(std::mt19937& rng) {
                              1e-5,
                              -1e-5,
                              std::nextafter(1e-5, 1.0)};
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(values)) - 1);
-    return values[pick(rng)];
+    return values[Pick(rng, std::size(values))];
 }
 
 // L*U for a unit lower triangle L of small dyadic entries and an upper
@@ -239,21 +153,17 @@ double ExtremeValue(std::mt19937& rng) {
 Values DeferredZeroPivots(SolverIndex n, std::mt19937& rng) {
     const double lower[] = {0.0, 1.0, -1.0, 0.5, -0.5, 2.0};
     const double diagonal[] = {1.0, 2.0, -2.0, 4.0, -1.0};
-    std::uniform_int_distribution<int> pickLower(0, 5);
-    std::uniform_int_distribution<int> pickDiagonal(0, 4);
-    std::uniform_int_distribution<int> upper(-3, 3);
-    std::uniform_real_distribution<double> chance(0.0, 1.0);
     const std::size_t N = static_cast<std::size_t>(n);
     Values l(N * N, 0.0);
     Values u(N * N, 0.0);
     for (std::size_t r = 0; r < N; ++r) {
         l[r * N + r] = 1.0;
         for (std::size_t c = 0; c < r; ++c) {
-            l[r * N + c] = lower[pickLower(rng)];
+            l[r * N + c] = lower[Pick(rng, std::size(lower))];
         }
-        u[r * N + r] = chance(rng) < 0.25 ? 0.0 : diagonal[pickDiagonal(rng)];
+        u[r * N + r] = Unit(rng) < 0.25 ? 0.0 : diagonal[Pick(rng, std::size(diagonal))];
         for (std::size_t c = r + 1; c < N; ++c) {
-            u[r * N + c] = upper(rng);
+            u[r * N + c] = static_cast<double>(static_cast<int>(Pick(rng, 7)) - 3);
         }
     }
     Values a(N * N, 0.0);
@@ -265,9 +175,8 @@ Values DeferredZeroPivots(SolverIndex n, std::mt19937& rng) {
         }
     }
     for (std::size_t i = 0; i + 1 < N; ++i) {
-        if (u[i * N + i] == 0.0 && chance(rng) < 0.75) {
-            std::uniform_int_distribution<std::size_t> below(i + 1, N - 1);
-            a[below(rng) * N + i] += 1.0;
+        if (u[i * N + i] == 0.0 && Unit(rng) < 0.75) {
+            a[(i + 1 + Pick(rng, N - 1 - i)) * N + i] += 1.0;
         }
     }
     return a;
@@ -277,39 +186,35 @@ Values RandomMatrix(Kind kind, SolverIndex n, std::mt19937& rng) {
     if (kind == Kind::Deferred) {
         return DeferredZeroPivots(n, rng);
     }
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    std::uniform_real_distribution<double> chance(0.0, 1.0);
     Values a(static_cast<std::size_t>(n * n));
     for (SolverIndex r = 0; r < n; ++r) {
         double rowSum = 0.0;
         for (SolverIndex c = 0; c < n; ++c) {
             double& e = a[static_cast<std::size_t>(r * n + c)];
-            e = unit(rng);
+            e = Uniform(rng, -1.0, 1.0);
             rowSum += std::fabs(e);
-            if (kind == Kind::Tiny && chance(rng) < 0.15) {
-                e = chance(rng) < 0.5 ? 0.0 : -0.0;
+            if (kind == Kind::Tiny && Unit(rng) < 0.15) {
+                e = Unit(rng) < 0.5 ? 0.0 : -0.0;
             }
-            if (kind == Kind::Extreme && chance(rng) < 0.03) {
+            if (kind == Kind::Extreme && Unit(rng) < 0.03) {
                 e = ExtremeValue(rng);
             }
         }
         double& d = a[static_cast<std::size_t>(r * n + r)];
         if (kind == Kind::Dominant) {
             d = (r % 2 == 0 ? 1.0 : -1.0) * (rowSum + 0.5);
-        } else if (kind == Kind::Tiny && chance(rng) < 0.5) {
-            d = unit(rng) * 1e-5;
+        } else if (kind == Kind::Tiny && Unit(rng) < 0.5) {
+            d = Uniform(rng, -1.0, 1.0) * 1e-5;
         }
     }
     return a;
 }
 
 Values RandomValues(Kind kind, SolverIndex count, std::mt19937& rng) {
-    std::uniform_real_distribution<double> value(-10.0, 10.0);
-    std::uniform_real_distribution<double> chance(0.0, 1.0);
     Values v(static_cast<std::size_t>(count));
     for (double& e : v) {
-        e = value(rng);
-        if (kind == Kind::Extreme && chance(rng) < 0.03) {
+        e = Uniform(rng, -10.0, 10.0);
+        if (kind == Kind::Extreme && Unit(rng) < 0.03) {
             e = ExtremeValue(rng);
         }
     }
@@ -327,59 +232,54 @@ constexpr int kOrders[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
 // ---------------------------------------------------------------------------
 // The solvers against the plain elimination
 
-TEST(SolverKernelSolvers, GaussEliminationSolverGivesTheBitsOfThePlainElimination) {
+TEST(SolverKernelSolvers, GaussEliminationSolverMatchesGoldenBits) {
     std::mt19937 rng(kSeed);
     const int rightHandSides[] = {1, 2, 3, 4, 5, 8, 9, 13};
     int solved = 0;
     int singular = 0;
+    std::uint64_t hash = kFnvBasis;
     for (const Kind kind : kKinds) {
         for (const int n : kOrders) {
             for (const int m : rightHandSides) {
                 SCOPED_TRACE(std::string(KindName(kind)) + ", seed " + std::to_string(kSeed) +
                              ", n = " + std::to_string(n) + ", m = " + std::to_string(m));
-                const Values a = RandomMatrix(kind, n, rng);
-                const Values b = RandomValues(kind, n * m, rng);
-                Values wantA = a;
-                Values wantB = b;
-                const int want = ReferenceGauss(n, wantA.data(), m, wantB.data());
-                Values gotA = a;
-                Values gotB = b;
-                ASSERT_EQ(want, GaussEliminationSolver(n, gotA.data(), m, gotB.data()));
-                ASSERT_TRUE(SameBits(gotA, wantA));
-                ASSERT_TRUE(SameBits(gotB, wantB));
-                (want == 1 ? solved : singular) += 1;
+                Values a = RandomMatrix(kind, n, rng);
+                Values b = RandomValues(kind, n * m, rng);
+                const int result = GaussEliminationSolver(n, a.data(), m, b.data());
+                ASSERT_TRUE(result == 0 || result == 1);
+                (result == 1 ? solved : singular) += 1;
+                hash = GoldenHash(result, a, b, hash);
             }
         }
     }
     // Both outcomes occur among the tiny-pivot systems.
     EXPECT_GT(solved, 0);
     EXPECT_GT(singular, 0);
+    EXPECT_EQ(0x71fae6fdda2031f2ull, hash);
 }
 
-TEST(SolverKernelSolvers, LinrGausGivesTheBitsOfThePlainElimination) {
+TEST(SolverKernelSolvers, LinrGausMatchesGoldenBits) {
     std::mt19937 rng(kSeed + 1);
+    std::uint64_t hash = kFnvBasis;
     for (const Kind kind : kKinds) {
         for (const int n : kOrders) {
             for (int repeat = 0; repeat < 3; ++repeat) {
                 SCOPED_TRACE(std::string(KindName(kind)) + ", seed " + std::to_string(kSeed + 1) +
                              ", n = " + std::to_string(n));
-                const Values a = RandomMatrix(kind, n, rng);
-                const Values b = RandomValues(kind, n, rng);
-                Values wantA = a;
-                Values wantB = b;
-                const int want = ReferenceLinrGaus(wantA.data(), wantB.data(), n);
-                Values gotA = a;
-                Values gotB = b;
-                ASSERT_EQ(want, LinrGaus(gotA.data(), gotB.data(), n));
-                ASSERT_TRUE(SameBits(gotA, wantA));
-                ASSERT_TRUE(SameBits(gotB, wantB));
+                Values a = RandomMatrix(kind, n, rng);
+                Values b = RandomValues(kind, n, rng);
+                const int result = LinrGaus(a.data(), b.data(), n);
+                ASSERT_TRUE(result == 0 || result == 1);
+                hash = GoldenHash(result, a, b, hash);
             }
         }
     }
+    EXPECT_EQ(0xe228da3c1e4016caull, hash);
 }
 
 // Ties in magnitude across rows and within a row, NaN off the diagonal and
-// on it: the pivot found from the fused maximum is the plain search's.
+// on it: the pivot found from the fused maximum is the plain search's (the
+// golden bits were recorded when the results were checked against it).
 TEST(SolverKernelSolvers, LinrGausPivotsLikeThePlainSearchOnTiesAndNaN) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Values cases[] = {
@@ -390,19 +290,16 @@ TEST(SolverKernelSolvers, LinrGausPivotsLikeThePlainSearchOnTiesAndNaN) {
         {1, 0, 0, 0, 0, nan, 1, 0, 0, 1, nan, 0, 0, 0, 0, 1},
     };
     std::mt19937 rng(kSeed);
+    std::uint64_t hash = kFnvBasis;
     for (const Values& a : cases) {
         const int n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(a.size()))));
         SCOPED_TRACE("n = " + std::to_string(n) + ", a(0, 0) = " + std::to_string(a[0]));
-        const Values b = RandomValues(Kind::General, n, rng);
-        Values wantA = a;
-        Values wantB = b;
-        const int want = ReferenceLinrGaus(wantA.data(), wantB.data(), n);
         Values gotA = a;
-        Values gotB = b;
-        ASSERT_EQ(want, LinrGaus(gotA.data(), gotB.data(), n));
-        EXPECT_TRUE(SameBits(gotA, wantA));
-        EXPECT_TRUE(SameBits(gotB, wantB));
+        Values gotB = RandomValues(Kind::General, n, rng);
+        const int result = LinrGaus(gotA.data(), gotB.data(), n);
+        hash = GoldenHash(result, gotA, gotB, hash);
     }
+    EXPECT_EQ(0x483dbcd79f233542ull, hash);
 }
 
 // ---------------------------------------------------------------------------

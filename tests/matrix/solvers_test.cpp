@@ -14,6 +14,7 @@
 #include <korvel/solvers.h>
 
 #include "case_name.h"
+#include "under_valgrind.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,25 @@ TEST(GaussEliminationSolver, SolvesAcrossATinyIntermediatePivot) {
     EXPECT_NEAR(-24.0 / 49.0, b[0], 4 * kEps);
     EXPECT_NEAR(25.0 / 49.0, b[1], 4 * kEps);
     EXPECT_NEAR(97.0 / 49.0, b[2], 8 * kEps);
+}
+
+// A pivot of 2e-5 passes the absolute 1e-5 test and is kept beside 1e4, in
+// a system whose matrix is well conditioned (singular values near 1e4). The
+// right-hand side 1e4 + 2e-5 is rounded by 5.05e-13 when stored, and that
+// error, divided by the pivot, is what x0 carries: 0.99999997 and not 1.
+// Complete pivoting solves the same system to the last bits.
+TEST(GaussEliminationSolver, SmallPivotAboveThresholdIsKept_WellConditionedSystemLosesDigits) {
+    Values a = {2e-5, 1e4, 1e4, 1};
+    Values b = {1e4 + 2e-5, 1e4 + 1};
+    ASSERT_EQ(1, GaussEliminationSolver(2, a.data(), 1, b.data()));
+    EXPECT_EQ(0.99999997473787505, b[0]);
+    EXPECT_EQ(1.0, b[1]);
+
+    Values a2 = {2e-5, 1e4, 1e4, 1};
+    Values b2 = {1e4 + 2e-5, 1e4 + 1};
+    ASSERT_EQ(1, LinrGaus(a2.data(), b2.data(), 2));
+    EXPECT_NEAR(1.0, b2[0], 4 * kEps);
+    EXPECT_NEAR(1.0, b2[1], 4 * kEps);
 }
 
 // The pivot search starts from a(k, k) itself, so a NaN there is never
@@ -549,6 +569,9 @@ TEST(LinrGausDeathTest, FailedAllocationRaisesMemoryException) {
 #if defined(__linux__)
     if (kAddressSanitizer) {
         GTEST_SKIP() << "the address sanitizer aborts on a failed allocation instead of throwing";
+    }
+    if (korvel::testing::UnderValgrind()) {
+        GTEST_SKIP() << "valgrind cannot run within a capped address space";
     }
     EXPECT_EXIT(SolveBeyondAddressSpace(), ::testing::ExitedWithCode(0), "");
 #else

@@ -1,12 +1,13 @@
 // Unit tests of EYEcm2m, the centimetre-to-metre conversions.
 //
 // Every overload multiplies by a factor, so every result is compared bit for
-// bit with the product the test forms in the same precision and order
-// (x * 0.01 in double, x * 0.01f in float). Exact decimal values are asserted
-// only where that product is exact: 250.0 * 0.01 rounds to exactly 2.5,
-// -50.0 * 0.01 to -0.5 and 100.0 * 0.01 to 1, whereas 35.0 * 0.01 is
-// 0.35000000000000003, one ulp away from the 0.35 that 35.0 / 100 gives.
-// Every overload is also run with the same object as source and destination.
+// bit with a literal: the exact product of the value and the double nearest
+// 0.01 (or of the float and the float nearest 0.01), rounded once to the
+// nearest double (float), worked out in exact rational arithmetic when the
+// table was written. 250.0 * 0.01 rounds to exactly 2.5, -50.0 * 0.01 to -0.5
+// and 100.0 * 0.01 to 1, whereas 35.0 * 0.01 is 0.35000000000000003, one ulp
+// away from the 0.35 that 35.0 / 100 gives. Every overload is also run with
+// the same object as source and destination.
 #include <korvel/box3d.h>
 #include <korvel/mtx4d.h>
 #include <korvel/unit_scaling.h>
@@ -27,6 +28,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -45,17 +47,12 @@ std::uint32_t Bits(float f) {
     return u;
 }
 
-// The references every result is held to. Volatile keeps the test's own
-// compiler from folding or widening them differently from a run-time product.
-double Cm2M(double x) {
-    volatile double v = x;
-    return v * 0.01;
-}
-
-float Cm2M(float x) {
-    volatile float v = x;
-    return v * 0.01f;
-}
+// x * 0.01 for the values used below, rounded once from the exact product.
+constexpr double k35Cm = 0.35000000000000003; // 0x1.6666666666667p-2
+constexpr double k70Cm = 0.7000000000000001;  // 0x1.6666666666667p-1
+constexpr double k1e308Cm = 1e306;            // 0x1.6c8e5ca239029p+1016
+constexpr float k5CmF = 0.049999997f;         // 0x1.999998p-5
+constexpr float k10CmF = 0.099999994f;        // 0x1.999998p-4
 
 // ---------------------------------------------------------------------------
 // Scalars
@@ -65,6 +62,8 @@ struct ScalarCase {
     const char* name;
     double d;
     float f;
+    double d_cm; // d * 0.01, exactly rounded
+    float f_cm;  // f * 0.01f, exactly rounded
 };
 
 void PrintTo(const ScalarCase& c, std::ostream* os) {
@@ -72,17 +71,22 @@ void PrintTo(const ScalarCase& c, std::ostream* os) {
 }
 
 const ScalarCase kScalarCases[] = {
-    {"TwoHundredFifty", 250.0, 250.0f},
-    {"NegativeFifty", -50.0, -50.0f},
-    {"NotDividedByHundred", 35.0, 10.0f},
-    {"Fraction", 0.7, 0.7f},
-    {"PositiveZero", 0.0, 0.0f},
-    {"NegativeZeroKeepsSign", -0.0, -0.0f},
-    {"LargestFinite", std::numeric_limits<double>::max(), std::numeric_limits<float>::max()},
+    {"TwoHundredFifty", 250.0, 250.0f, 2.5, 2.5f},
+    {"NegativeFifty", -50.0, -50.0f, -0.5, -0.5f},
+    {"NotDividedByHundred", 35.0, 10.0f, k35Cm, k10CmF},
+    {"Fraction", 0.7, 0.7f, 0x1.cac083126e978p-8, 0x1.cac082p-8f},
+    {"PositiveZero", 0.0, 0.0f, 0.0, 0.0f},
+    {"NegativeZeroKeepsSign", -0.0, -0.0f, -0.0, -0.0f},
+    {"LargestFinite", std::numeric_limits<double>::max(), std::numeric_limits<float>::max(),
+     0x1.47ae147ae147ap+1017, 0x1.47ae12p+121f},
+    // Both products lie below half the smallest subnormal: +0.
     {"SmallestSubnormal", std::numeric_limits<double>::denorm_min(),
-     std::numeric_limits<float>::denorm_min()},
-    {"Infinity", -kInf, -std::numeric_limits<float>::infinity()},
-    {"NaN", kNaN, std::numeric_limits<float>::quiet_NaN()},
+     std::numeric_limits<float>::denorm_min(), 0.0, 0.0f},
+    {"Infinity", -kInf, -std::numeric_limits<float>::infinity(), -kInf,
+     -std::numeric_limits<float>::infinity()},
+    // The quiet NaN passes through the product with its bits.
+    {"NaN", kNaN, std::numeric_limits<float>::quiet_NaN(), kNaN,
+     std::numeric_limits<float>::quiet_NaN()},
 };
 
 class UnitScalingScalar : public ::testing::TestWithParam<ScalarCase> {};
@@ -91,22 +95,22 @@ TEST_P(UnitScalingScalar, Double_IsTheDoubleProductBitForBitAlsoInPlace) {
     const double src = GetParam().d;
     double dst = 12345.0;
     EYEcm2m(src, dst);
-    EXPECT_EQ(Bits(Cm2M(src)), Bits(dst));
+    EXPECT_EQ(Bits(GetParam().d_cm), Bits(dst));
 
     double same = src;
     EYEcm2m(same, same);
-    EXPECT_EQ(Bits(Cm2M(src)), Bits(same));
+    EXPECT_EQ(Bits(GetParam().d_cm), Bits(same));
 }
 
 TEST_P(UnitScalingScalar, Float_IsTheFloatProductBitForBitAlsoInPlace) {
     const float src = GetParam().f;
     float dst = 12345.0f;
     EYEcm2m(src, dst);
-    EXPECT_EQ(Bits(Cm2M(src)), Bits(dst));
+    EXPECT_EQ(Bits(GetParam().f_cm), Bits(dst));
 
     float same = src;
     EYEcm2m(same, same);
-    EXPECT_EQ(Bits(Cm2M(src)), Bits(same));
+    EXPECT_EQ(Bits(GetParam().f_cm), Bits(same));
 }
 
 INSTANTIATE_TEST_SUITE_P(UnitScaling, UnitScalingScalar, ::testing::ValuesIn(kScalarCases),
@@ -152,7 +156,7 @@ TEST(UnitScaling, DoublePointers_ScaleExactlyThreeValuesInOrder) {
     EXPECT_EQ(7.0, dst[0]);
     EXPECT_EQ(1.0, dst[1]);
     EXPECT_EQ(-0.5, dst[2]);
-    EXPECT_EQ(Bits(Cm2M(35.0)), Bits(dst[3]));
+    EXPECT_EQ(Bits(k35Cm), Bits(dst[3]));
     EXPECT_EQ(7.0, dst[4]);
 }
 
@@ -161,7 +165,7 @@ TEST(UnitScaling, DoublePointers_SameOrOverlappingTriplesReadEverythingFirst) {
     EYEcm2m(same, same);
     EXPECT_EQ(1.0, same[0]);
     EXPECT_EQ(-0.5, same[1]);
-    EXPECT_EQ(Bits(Cm2M(35.0)), Bits(same[2]));
+    EXPECT_EQ(Bits(k35Cm), Bits(same[2]));
 
     // Destination one ahead of the source: each value written would be read
     // again as the next source value if reads and writes were interleaved.
@@ -187,7 +191,7 @@ TEST(UnitScaling, FloatPointers_ScaleExactlyThreeValuesInFloat) {
     EXPECT_EQ(7.0f, dst[0]);
     EXPECT_EQ(0.099999994f, dst[1]); // not the 0.1f of double arithmetic
     EXPECT_EQ(-0.5f, dst[2]);
-    EXPECT_EQ(Bits(Cm2M(5.0f)), Bits(dst[3]));
+    EXPECT_EQ(Bits(k5CmF), Bits(dst[3]));
     EXPECT_NE(static_cast<float>(5.0 * 0.01), dst[3]);
     EXPECT_EQ(7.0f, dst[4]);
 }
@@ -234,17 +238,24 @@ template <class T>
 class UnitScalingTuple : public ::testing::Test {};
 
 using TupleTypes = ::testing::Types<ixCoord2d, ixVec2d, ixCoord3d, ixVec3d>;
-
-// Keeps GoogleTest's numbering of the typed instances (ctest shows each as
-// Suite.Test<Type> from it); given explicitly, as the macro's optional
-// argument may not be left out under -Wpedantic.
-struct TypeIndexName {
+// Named after the type; passing a generator also keeps the variadic
+// argument of TYPED_TEST_SUITE non-empty, as ISO C++17 requires.
+struct TupleName {
     template <class T>
-    static std::string GetName(int index) {
-        return std::to_string(index);
+    static std::string GetName(int) {
+        if (std::is_same<T, ixCoord2d>::value) {
+            return "Coord2d";
+        }
+        if (std::is_same<T, ixVec2d>::value) {
+            return "Vec2d";
+        }
+        if (std::is_same<T, ixCoord3d>::value) {
+            return "Coord3d";
+        }
+        return "Vec3d";
     }
 };
-TYPED_TEST_SUITE(UnitScalingTuple, TupleTypes, TypeIndexName);
+TYPED_TEST_SUITE(UnitScalingTuple, TupleTypes, TupleName);
 
 TYPED_TEST(UnitScalingTuple, EveryComponentTimesHundredthInPlaceToo) {
     using T = TypeParam;
@@ -256,7 +267,7 @@ TYPED_TEST(UnitScalingTuple, EveryComponentTimesHundredthInPlaceToo) {
     EYEcm2m(src, dst);
     const std::array<double, 3> out = Parts(dst);
     EXPECT_EQ(1.0, out[0]);
-    EXPECT_EQ(Bits(Cm2M(35.0)), Bits(out[1]));
+    EXPECT_EQ(Bits(k35Cm), Bits(out[1]));
     if (kDims<T> == 3) {
         EXPECT_EQ(-0.5, out[2]);
     }
@@ -300,10 +311,6 @@ TYPED_TEST(UnitScalingTuple, EdgeCaseAndSignedZero) {
     return ::testing::AssertionSuccess();
 }
 
-ixCoord3d Cm2M(const ixCoord3d& p) {
-    return ixCoord3d(Cm2M(p.x), Cm2M(p.y), Cm2M(p.z));
-}
-
 TEST(UnitScalingBox, CornersConvertedAsPointsInPlaceToo) {
     const ixBox3d src(0, 200, 0, 100, 0, 50); // x, y, z ranges
     ixBox3d dst(9, 9, 9, 9, 9, 9);
@@ -320,13 +327,13 @@ TEST(UnitScalingBox, InvertedAndEmptyBoxesAreNotReordered) {
     const ixBox3d inverted(300, 100, -50, -100, 35, 70);
     ixBox3d dst;
     EYEcm2m(inverted, dst);
-    EXPECT_TRUE(CornersAre(dst, ixCoord3d(3, -0.5, Cm2M(35.0)), ixCoord3d(1, -1, Cm2M(70.0))));
+    EXPECT_TRUE(CornersAre(dst, ixCoord3d(3, -0.5, k35Cm), ixCoord3d(1, -1, k70Cm)));
 
     ixBox3d empty;
     empty.SetEmpty();
     EYEcm2m(empty, empty);
-    EXPECT_TRUE(CornersAre(empty, Cm2M(ixCoord3d(1e308, 1e308, 1e308)),
-                           Cm2M(ixCoord3d(-1e308, -1e308, -1e308))));
+    EXPECT_TRUE(CornersAre(empty, ixCoord3d(k1e308Cm, k1e308Cm, k1e308Cm),
+                           ixCoord3d(-k1e308Cm, -k1e308Cm, -k1e308Cm)));
     EXPECT_GT(empty.get_min(0), empty.get_max(0)); // still inverted
 }
 
@@ -334,28 +341,31 @@ TEST(UnitScalingBox, InvertedAndEmptyBoxesAreNotReordered) {
 // Matrices
 // ---------------------------------------------------------------------------
 
-// The conversion in closed form, element by element, in the order the
-// left-to-right product rounds: the 3x3 block as (100 * m) * 0.01, the
-// translation as m * 0.01, column 3 above m33 as 100 * m, and m33 kept.
-// Valid for finite elements without signed zeros in the block.
-Elems ClosedForm(const Elems& e) {
-    Elems r{};
-    for (std::size_t row = 0; row < 4; ++row) {
-        for (std::size_t col = 0; col < 4; ++col) {
-            volatile double m = e[4 * row + col];
-            double v = m;
-            if (row < 3 && col < 3) {
-                volatile double cm = m * 100.0;
-                v = cm * 0.01;
-            } else if (row == 3 && col < 3) {
-                v = m * 0.01;
-            } else if (row < 3 && col == 3) {
-                v = m * 100.0;
+// The matrix conversion is the left-to-right product M2CM * m * CM2M: the
+// 3x3 block as (100 * m) * 0.01, the translation as m * 0.01, column 3 above
+// m33 as 100 * m, and m33 kept. The expected elements below were worked out
+// from that rule in exact rational arithmetic, each product rounded once.
+
+// FNV-1a over the bits of every element, row by row.
+std::uint64_t Fnv1a(const ixMtx4d& m, std::uint64_t h) {
+    for (long row = 0; row < 4; ++row) {
+        for (long col = 0; col < 4; ++col) {
+            const std::uint64_t b = Bits(m[row][col]);
+            for (int k = 0; k < 8; ++k) {
+                h ^= (b >> (8 * k)) & 0xffu;
+                h *= 0x100000001b3ull;
             }
-            r[4 * row + col] = v;
         }
     }
-    return r;
+    return h;
+}
+
+// 53 random bits from two draws of std::mt19937, whose sequence the standard
+// fixes, scaled to [-1000, 1000): the same values on every platform.
+double Draw(std::mt19937& rng) {
+    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
+    const double u = (a * 67108864.0 + b) * 0x1p-53;
+    return (u - 0.5) * 2000.0;
 }
 
 ixMtx4d Converted(const ixMtx4d& m) {
@@ -384,17 +394,28 @@ TEST(UnitScalingMatrix, Translation_TranslationTimesHundredthBlockUnchanged) {
 
 TEST(UnitScalingMatrix, PureRotation_StaysTheSameRotation) {
     // A rotation about z whose elements (0.6, 0.8) survive (100 * m) * 0.01
-    // unchanged, and one about a skew axis through the origin from the
-    // rotation constructor, held to the closed form and to one ulp of itself.
+    // unchanged; the rotation by 0.9 about (1, -2, 3) as the rotation
+    // constructor gives it, written out, of which three elements come back
+    // one ulp away; and the same rotation from the constructor, held to one
+    // ulp of itself.
     const ixMtx4d exact = Mat({0.6, 0.8, 0, 0,  //
                                -0.8, 0.6, 0, 0, //
                                0, 0, 1, 0,      //
                                0, 0, 0, 1});
     EXPECT_TRUE(SameBits(Converted(exact), exact));
 
+    const ixMtx4d skew =
+        Mat({0x1.4c1a41e1aad63p-1, 0x1.25e3ba48b0e99p-1, 0x1.ffc8cc7524a8ap-2, 0,
+             -0x1.5d3e1c2aa3bb5p-1, 0x1.759e0b4b20f39p-1, 0x1.828bb95a1e0ccp-5, 0,
+             -0x1.59b9a6cf4c334p-2, -0x1.7c6fc276f4ac6p-2, 0x1.bacf05a59079cp-1, 0, 0, 0, 0, 1});
+    EXPECT_TRUE(SameBits(
+        Converted(skew),
+        Mat({0x1.4c1a41e1aad63p-1, 0x1.25e3ba48b0e99p-1, 0x1.ffc8cc7524a8ap-2, 0,
+             -0x1.5d3e1c2aa3bb5p-1, 0x1.759e0b4b20f3ap-1, 0x1.828bb95a1e0ccp-5, 0,
+             -0x1.59b9a6cf4c335p-2, -0x1.7c6fc276f4ac7p-2, 0x1.bacf05a59079cp-1, 0, 0, 0, 0, 1})));
+
     const ixMtx4d r(ixCoord3d(0, 0, 0), ixVec3d(1, -2, 3), 0.9);
     const ixMtx4d got = Converted(r);
-    EXPECT_TRUE(SameBits(got, Mat(ClosedForm(Get(r)))));
     for (long row = 0; row < 3; ++row) {
         for (long col = 0; col < 3; ++col) {
             const double m = r[row][col];
@@ -409,7 +430,7 @@ TEST(UnitScalingMatrix, PureRotation_StaysTheSameRotation) {
     EXPECT_TRUE(SameBits(same, got));
 }
 
-TEST(UnitScalingMatrix, GeneralMatrix_MatchesTheLeftToRightClosedForm) {
+TEST(UnitScalingMatrix, GeneralMatrix_RoundsAsTheLeftToRightProduct) {
     // Every element distinct and column 3 not affine, so that a misplaced
     // factor or index shows. In the block, 0.7 comes back one ulp high
     // under (100 * m) * 0.01, while 3.7 would come back one ulp high under
@@ -420,12 +441,15 @@ TEST(UnitScalingMatrix, GeneralMatrix_MatchesTheLeftToRightClosedForm) {
                      250.0, -35.0, 1000.0, 3.0};
     const ixMtx4d m = Mat(e);
     const ixMtx4d got = Converted(m);
-    EXPECT_TRUE(SameBits(got, Mat(ClosedForm(e))));
+    EXPECT_TRUE(SameBits(got, Mat({0.7000000000000001, 3.7, -2, 25, //
+                                   5, -0.6, 11, -400,               //
+                                   13, 0.3, -17, 200,               //
+                                   2.5, -k35Cm, 10, 3})));
     EXPECT_EQ(0.70000000000000007, got[0][0]);
     EXPECT_EQ(3.7, got[0][1]);
     // Translation times 0.01, column 3 times 100, m33 kept.
     EXPECT_EQ(2.5, got[3][0]);
-    EXPECT_EQ(Bits(Cm2M(-35.0)), Bits(got[3][1]));
+    EXPECT_EQ(Bits(-k35Cm), Bits(got[3][1]));
     EXPECT_EQ(10.0, got[3][2]);
     EXPECT_EQ(25.0, got[0][3]);
     EXPECT_EQ(-400.0, got[1][3]);
@@ -437,17 +461,19 @@ TEST(UnitScalingMatrix, GeneralMatrix_MatchesTheLeftToRightClosedForm) {
     EXPECT_TRUE(SameBits(same, got));
 }
 
-TEST(UnitScalingMatrix, RandomMatrices_ClosedFormAndBlockWithinOneUlp) {
+// The bits of all 500 results hash to a golden value computed from the rule
+// in exact arithmetic, and every block element lies within one ulp.
+TEST(UnitScalingMatrix, RandomMatrices_GoldenBitsAndBlockWithinOneUlp) {
     std::mt19937 rng(20240611u);
-    std::uniform_real_distribution<double> value(-1000.0, 1000.0);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     for (int i = 0; i < 500; ++i) {
         Elems e{};
         for (double& x : e) {
-            x = value(rng);
+            x = Draw(rng);
         }
         const ixMtx4d m = Mat(e);
         const ixMtx4d got = Converted(m);
-        ASSERT_TRUE(SameBits(got, Mat(ClosedForm(e)))) << "matrix " << i;
+        hash = Fnv1a(got, hash);
         for (long row = 0; row < 3; ++row) {
             for (long col = 0; col < 3; ++col) {
                 const double x = m[row][col];
@@ -457,6 +483,7 @@ TEST(UnitScalingMatrix, RandomMatrices_ClosedFormAndBlockWithinOneUlp) {
             }
         }
     }
+    EXPECT_EQ(0x93ad41d47dca0e18ull, hash);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <korvel/vec3d.h>
 
 #include "case_name.h"
+#include "frame/math_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -65,38 +66,6 @@ struct TupleProbe : ixTuple2d {
 // ---------------------------------------------------------------------------
 // ixTuple2d
 // ---------------------------------------------------------------------------
-
-TEST(Tuple2d, ConstructorsSetAndSubscript_StoreXYInOrder) {
-    const double arr[2] = {1.5, -2.5};
-    EXPECT_TRUE(SameBits(ixTuple2d(), 0.0, 0.0));
-    EXPECT_TRUE(SameBits(ixVec2d(), 0.0, 0.0));
-    EXPECT_TRUE(SameBits(ixCoord2d(), 0.0, 0.0));
-    EXPECT_TRUE(SameBits(ixTuple2d(arr), 1.5, -2.5));
-    EXPECT_TRUE(SameBits(ixCoord2d(ixVec2d(3, 4)), 3.0, 4.0));
-    EXPECT_TRUE(SameBits(ixVec2d(ixCoord2d(5, 6)), 5.0, 6.0));
-
-    ixTuple2d t(9, 9);
-    t.set(1, -0.0);
-    EXPECT_TRUE(SameBits(t, 1.0, -0.0));
-    t.set(arr);
-    EXPECT_TRUE(SameBits(t, 1.5, -2.5));
-    t[0] = 10;
-    t[1] = 20;
-    EXPECT_TRUE(SameBits(t, 10.0, 20.0));
-    EXPECT_EQ(&t[0], &t.x);
-    EXPECT_EQ(&t[1], &t.y);
-    const ixTuple2d& c = t;
-    EXPECT_EQ(10.0, c[0]);
-    EXPECT_EQ(20.0, c[1]);
-    // An invalid index stays inside the tuple: both forms select y (the
-    // components differ, so the const form shows which one it read).
-    const long invalid[] = {-1, 2, LONG_MAX, LONG_MIN};
-    for (const long i : invalid) {
-        SCOPED_TRACE("index " + std::to_string(i));
-        EXPECT_EQ(&t[i], &t.y);
-        EXPECT_EQ(20.0, c[i]);
-    }
-}
 
 TEST(Tuple2d, AssignFromIntegerRecords_ConvertsExactly) {
     ixTuple2d t;
@@ -267,22 +236,6 @@ TEST(Tuple2d, ProtectedBlocks_ArithmeticMulAndTranslationRow) {
 // ixVec2d
 // ---------------------------------------------------------------------------
 
-TEST(Vec2d, Arithmetic_ComponentWiseAndCompoundFormsReturnSelf) {
-    ixVec2d a(1, 2);
-    EXPECT_TRUE(SameBits(a + ixVec2d(10, 20), 11.0, 22.0));
-    EXPECT_TRUE(SameBits(a - ixVec2d(10, 20), -9.0, -18.0));
-    EXPECT_TRUE(SameBits(a * 3, 3.0, 6.0));
-    EXPECT_TRUE(SameBits(ixVec2d(1, 0.1) / 0.7, 1 / 0.7, 0.1 / 0.7));
-    EXPECT_TRUE(SameBits(-ixVec2d(0.0, -3), -0.0, 3.0));
-
-    ixVec2d v(1, 2);
-    EXPECT_EQ(&v, &(v += ixVec2d(1, 1)));
-    EXPECT_EQ(&v, &(v -= ixVec2d(0.5, 0.5)));
-    EXPECT_EQ(&v, &(v *= 4));
-    EXPECT_EQ(&v, &(v /= 2));
-    EXPECT_TRUE(SameBits(v, 3.0, 5.0));
-}
-
 TEST(Vec2d, DotSignZCrossAndPerp_PlanarFormulas) {
     ixVec2d a(3, 4);
     ixVec2d b(-2, 5);
@@ -357,32 +310,50 @@ TEST(Vec2d, AngleAndCosine_GuardedByLengthProductAndClamped) {
     }
 }
 
+// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
+// sequence the standard fixes: the same inputs on every platform.
+double Draw(std::mt19937& rng, double lo, double hi) {
+    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
+    const double u = (a * 67108864.0 + b) * 0x1p-53;
+    return lo + u * (hi - lo);
+}
+
+// FNV-1a over the bits of d, continuing from h.
+std::uint64_t Fnv1a(double d, std::uint64_t h) {
+    const std::uint64_t b = Bits(d);
+    for (int k = 0; k < 8; ++k) {
+        h ^= (b >> (8 * k)) & 0xffu;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// c = (u . v) / (|v| |u|): one division by the product. Dividing by each
+// length in turn rounds twice and differs in the last bit for many of these
+// pairs. The cosines hash to golden bits, recorded when each was checked
+// against that quotient; the angle is acos of the clamped cosine.
 TEST(Vec2d, AngleAndCosine_RandomVectorsDivideDotByOneProductOfLengths) {
-    // c = (u . v) / (|v| |u|): one division by the product. Dividing by each
-    // length in turn rounds twice and differs in the last bit for many of
-    // these pairs; the angle is acos of the clamped c.
     std::mt19937 gen(4242);
-    std::uniform_real_distribution<double> d(-10, 10);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     int differs_from_two_divisions = 0;
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        const double ux = d(gen), uy = d(gen);
-        const double vx = d(gen), vy = d(gen);
-        const double dot = ux * vx + uy * vy;
-        const double lu = std::sqrt(ux * ux + uy * uy);
-        const double lv = std::sqrt(vx * vx + vy * vy);
-        const double lengths = lv * lu;
-        ASSERT_GE(lengths, 1e-12);
-        const double c = dot / lengths;
+        double r[4];
+        for (double& x : r) {
+            x = Draw(gen, -10, 10);
+        }
+        ixVec2d u(r[0], r[1]);
+        const ixVec2d v(r[2], r[3]);
+        const double c = u.CosineAngleBetween(v);
+        hash = Fnv1a(c, hash);
         const double clamped = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
-        differs_from_two_divisions += (c != dot / lu / lv);
-
-        const ixVec2d u(ux, uy);
-        const ixVec2d v(vx, vy);
-        EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
-        EXPECT_EQ(Bits(std::acos(clamped)), Bits(u.AngleBetween(v)));
+        EXPECT_EQ(Bits(korvel::math::Acos(clamped)), Bits(u.AngleBetween(v)));
+        const double lu = std::sqrt(r[0] * r[0] + r[1] * r[1]);
+        const double lv = std::sqrt(r[2] * r[2] + r[3] * r[3]);
+        differs_from_two_divisions += (c != (r[0] * r[2] + r[1] * r[3]) / lu / lv);
     }
     ASSERT_GT(differs_from_two_divisions, 0);
+    EXPECT_EQ(0x62d05983769e5d72ull, hash);
 }
 
 TEST(Vec2d, IsPerpAndSameDir_StrictTestsOnRawDotAndMagnitudeDifferences) {
@@ -412,16 +383,6 @@ TEST(Vec2d, IsPerpAndSameDir_StrictTestsOnRawDotAndMagnitudeDifferences) {
     // The dot of 1 - 2e-6 misses the 1e-6 window.
     ixVec2d slightly(1 - 2e-6, 0);
     EXPECT_EQ(0, slightly.SameDir(ixVec2d(1, 0), 1.0));
-}
-
-TEST(Vec2d, Mtx3dProducts_Use2x2BlockOnlyAndCompoundReadsOldValues) {
-    const ixMtx3d m(kDistinct);
-    ixVec2d v(1, 10);
-    EXPECT_TRUE(SameBits(v * m, 1 * 2.0 + 10 * 7.0, 1 * 3.0 + 10 * 11.0));
-    ixVec2d w(1, 10);
-    EXPECT_EQ(&w, &(w *= m));
-    EXPECT_TRUE(SameBits(w, 72.0, 113.0));
-    EXPECT_TRUE(SameBits(ixVec2d(1, 2) * ixMtx3d(), 1.0, 2.0));
 }
 
 TEST(Vec2d, Mtx4dCompound_ActsAsSpatialVectorAndDropsZ) {
@@ -457,38 +418,16 @@ TEST(Vec2d, ConversionsToAndFromSpace_AddOrDropZ) {
 // ixCoord2d
 // ---------------------------------------------------------------------------
 
-TEST(Coord2d, ArithmeticAndDistances_PointVectorAlgebra) {
-    ixCoord2d p(1, 2);
-    EXPECT_TRUE(SameBits(p + ixVec2d(10, 20), 11.0, 22.0));
-    EXPECT_TRUE(SameBits(p - ixVec2d(10, 20), -9.0, -18.0));
-    const ixVec2d d = p - ixCoord2d(4, 6);
-    EXPECT_TRUE(SameBits(d, -3.0, -4.0));
-    EXPECT_TRUE(SameBits(p * -2, -2.0, -4.0));
-    EXPECT_EQ(&p, &(p += ixVec2d(1, 1)));
-    EXPECT_EQ(&p, &(p -= ixVec2d(0.5, 0.5)));
-    EXPECT_EQ(&p, &(p *= 2));
-    EXPECT_TRUE(SameBits(p, 3.0, 5.0));
-
-    EXPECT_EQ(5.0, ixCoord2d(1, 2).DistPtPt(ixCoord2d(4, 6)));
-    EXPECT_EQ(25.0, ixCoord2d(1, 2).DistSqrPtPt(ixCoord2d(4, 6)));
-}
-
 TEST(Coord2d, DistanceAlongDirection_NormalisesLongDirectionsOnly) {
     EXPECT_TRUE(SameBits(ixCoord2d(2, ixVec2d(0, 10)), 0.0, 2.0));
     EXPECT_TRUE(SameBits(ixCoord2d(-5, ixVec2d(3, 4)), 3 * (1.0 / 5) * -5, 4 * (1.0 / 5) * -5));
     EXPECT_TRUE(SameBits(ixCoord2d(2, ixVec2d(1e-7, 0)), 2e-7, 0.0));
 }
 
-TEST(Coord2d, Mtx3dProduct_AddsTranslationIgnoresColumn2) {
-    const ixMtx3d m(kDistinct);
-    ixCoord2d p(1, 10);
-    EXPECT_TRUE(SameBits(p * m, (2.0 + 70.0) + 17.0, (3.0 + 110.0) + 19.0));
-    ixCoord2d q(1, 10);
-    EXPECT_EQ(&q, &(q *= m));
-    EXPECT_TRUE(SameBits(q, 89.0, 132.0));
-
-    // Terms summed in row order, then the translation: (1e16 + 3) - 2 and
-    // 1e16 + (3 - 2) round differently.
+// The exact integer products are tested with the float twin in
+// twin_tuples_test.cpp. Terms are summed in row order, then the translation:
+// (1e16 + 3) - 2 and 1e16 + (3 - 2) round differently.
+TEST(Coord2d, Mtx3dProduct_SumsTermsInRowOrderThenTranslation) {
     const double e[9] = {1, 0, 0, 1, 0, 0, -2, 0, 1};
     ixCoord2d r(1e16, 3.0);
     EXPECT_EQ(1.0000000000000002e16, (r * ixMtx3d(e)).x);

@@ -10,6 +10,7 @@
 #include <korvel/vec3d.h>
 
 #include "case_name.h"
+#include "frame/math_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -88,24 +89,6 @@ constexpr double kDistinct[16] = {2,  3,  5,  7,  //
 // ixTuple3d
 // ---------------------------------------------------------------------------
 
-TEST(Tuple3d, Constructors_AllKindsStoreXYZInOrderAndDefaultToZero) {
-    const double arr[3] = {1.5, -2.5, 4.0};
-    EXPECT_TRUE(SameBits(ixTuple3d(), 0.0, 0.0, 0.0));
-    EXPECT_TRUE(SameBits(ixVec3d(), 0.0, 0.0, 0.0));
-    EXPECT_TRUE(SameBits(ixCoord3d(), 0.0, 0.0, 0.0));
-    EXPECT_TRUE(TupleIs(ixTuple3d(1.5, -2.5, 4.0), 1.5, -2.5, 4.0));
-    EXPECT_TRUE(TupleIs(ixTuple3d(arr), 1.5, -2.5, 4.0));
-    EXPECT_TRUE(TupleIs(ixVec3d(arr), 1.5, -2.5, 4.0));
-    EXPECT_TRUE(TupleIs(ixCoord3d(arr), 1.5, -2.5, 4.0));
-
-    // A point can be built from a vector and the reverse, through the base.
-    const ixVec3d v(7, 8, 9);
-    const ixCoord3d p(v);
-    const ixVec3d back(p);
-    EXPECT_TRUE(TupleIs(p, 7, 8, 9));
-    EXPECT_TRUE(TupleIs(back, 7, 8, 9));
-}
-
 TEST(Tuple3d, Set_BothOverloadsOverwriteAllThreeComponents) {
     ixTuple3d t(9, 9, 9);
     t.set(1, -0.0, 3);
@@ -113,48 +96,6 @@ TEST(Tuple3d, Set_BothOverloadsOverwriteAllThreeComponents) {
     const double arr[3] = {-4, 5, -6};
     t.set(arr);
     EXPECT_TRUE(TupleIs(t, -4, 5, -6));
-}
-
-TEST(Tuple3d, Subscript_ReadsAndWritesXYZForIndices0To2) {
-    ixTuple3d t(1, 2, 3);
-    t[0] = 10;
-    t[1] = 20;
-    t[2] = 30;
-    EXPECT_TRUE(TupleIs(t, 10, 20, 30));
-    EXPECT_EQ(&t[0], &t.x);
-    EXPECT_EQ(&t[1], &t.y);
-    EXPECT_EQ(&t[2], &t.z);
-
-    const ixTuple3d& c = t;
-    EXPECT_EQ(c[0], 10);
-    EXPECT_EQ(c[1], 20);
-    EXPECT_EQ(c[2], 30);
-}
-
-TEST(Tuple3d, Subscript_AnyOtherIndexSelectsZInBothForms) {
-    // The three components differ, so the const form shows which one it read.
-    ixTuple3d t(10, 20, 30);
-    const ixTuple3d& c = t;
-    const long invalid[] = {-1, 3, LONG_MAX, LONG_MIN};
-    for (const long i : invalid) {
-        SCOPED_TRACE("index " + std::to_string(i));
-        EXPECT_EQ(&t[i], &t.z);
-        EXPECT_EQ(30.0, c[i]);
-    }
-}
-
-TEST(Tuple3d, OperatorEq_ExactPerComponentAndNaNNeverEqual) {
-    const double up = std::nextafter(3.0, 4.0);
-    const ixTuple3d a(1, 2, 3);
-    EXPECT_EQ(1, a == ixTuple3d(1, 2, 3));
-    EXPECT_EQ(0, a == ixTuple3d(std::nextafter(1.0, 2.0), 2, 3));
-    EXPECT_EQ(0, a == ixTuple3d(1, std::nextafter(2.0, 3.0), 3));
-    EXPECT_EQ(0, a == ixTuple3d(1, 2, up));
-    // Floating-point equality: the two zeros compare equal.
-    EXPECT_EQ(1, ixTuple3d(0.0, 0.0, 0.0) == ixTuple3d(-0.0, -0.0, -0.0));
-
-    const ixTuple3d n(1, kNaN, 3);
-    EXPECT_EQ(0, n == n);
 }
 
 struct WithinTolCase {
@@ -171,9 +112,8 @@ void PrintTo(const WithinTolCase& c, std::ostream* os) {
 
 // Differences chosen so that |a - b| is computed exactly: the inclusive sense
 // is seen at the tolerance itself and one ulp below it.
+// The cases that hold alike in both precisions are in twin_tuples_test.cpp.
 const WithinTolCase kWithinTolCases[] = {
-    {"XDiffEqualsTol", {0, 0, 0}, {0.5, 0, 0}, 0.5, 1},
-    {"XDiffOneUlpAboveTol", {0, 0, 0}, {0.5, 0, 0}, std::nextafter(0.5, 0.0), 0},
     {"YDiffEqualsTol", {1, 2, 3}, {1, 1.75, 3}, 0.25, 1},
     {"YDiffAboveTol", {1, 2, 3}, {1, 1.75, 3}, std::nextafter(0.25, 0.0), 0},
     {"ZNegativeDiffEqualsTol", {1, 2, 3}, {1, 2, 3.25}, 0.25, 1},
@@ -346,39 +286,6 @@ TEST(Tuple3d, ProtectedMul_WritesUpper3x3ProductAndPointsAtRow3) {
 // ixVec3d
 // ---------------------------------------------------------------------------
 
-TEST(Vec3d, Arithmetic_ComponentWiseAndCompoundFormsReturnSelf) {
-    ixVec3d a(1, 2, 3);
-    const ixVec3d b(4, -5, 6.5);
-    EXPECT_TRUE(TupleIs(a + b, 5, -3, 9.5));
-    EXPECT_TRUE(TupleIs(a - b, -3, 7, -3.5));
-    EXPECT_TRUE(TupleIs(a * 2.0, 2, 4, 6));
-    EXPECT_TRUE(TupleIs(a / 4.0, 0.25, 0.5, 0.75));
-    EXPECT_TRUE(TupleIs(a, 1, 2, 3)) << "binary operators return new values";
-
-    EXPECT_EQ(&(a += b), &a);
-    EXPECT_TRUE(TupleIs(a, 5, -3, 9.5));
-    EXPECT_EQ(&(a -= b), &a);
-    EXPECT_TRUE(TupleIs(a, 1, 2, 3));
-    EXPECT_EQ(&(a *= -2.0), &a);
-    EXPECT_TRUE(TupleIs(a, -2, -4, -6));
-    EXPECT_EQ(&(a /= 8.0), &a);
-    EXPECT_TRUE(TupleIs(a, -0.25, -0.5, -0.75));
-}
-
-TEST(Vec3d, Division_IsTrueQuotientNotReciprocalProduct) {
-    ASSERT_NE(5.0 / 3.0, 5.0 * (1.0 / 3.0));
-    ixVec3d v(5, 5, -5);
-    EXPECT_TRUE(SameBits(v / 3.0, 5.0 / 3.0, 5.0 / 3.0, -5.0 / 3.0));
-    v /= 3.0;
-    EXPECT_TRUE(SameBits(v, 5.0 / 3.0, 5.0 / 3.0, -5.0 / 3.0));
-}
-
-TEST(Vec3d, UnaryMinus_FlipsEverySignIncludingZero) {
-    ixVec3d v(0.0, -0.0, 1.5);
-    EXPECT_TRUE(SameBits(-v, -0.0, 0.0, -1.5));
-    EXPECT_TRUE(SameBits(v, 0.0, -0.0, 1.5));
-}
-
 struct CrossCase {
     const char* name;
     ixVec3d a;
@@ -526,32 +433,51 @@ TEST_P(VecAngle, AngleAndCosine_GuardedByLengthProductAndAngleClamped) {
 
 INSTANTIATE_TEST_SUITE_P(Vec3d, VecAngle, ::testing::ValuesIn(kAngleCases), CaseName<AngleCase>);
 
+// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
+// sequence the standard fixes: the same inputs on every platform.
+double Draw(std::mt19937& rng, double lo, double hi) {
+    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
+    const double u = (a * 67108864.0 + b) * 0x1p-53;
+    return lo + u * (hi - lo);
+}
+
+// FNV-1a over the bits of d, continuing from h.
+std::uint64_t Fnv1a(double d, std::uint64_t h) {
+    const std::uint64_t b = Bits(d);
+    for (int k = 0; k < 8; ++k) {
+        h ^= (b >> (8 * k)) & 0xffu;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// c = (u . v) / (|v| |u|): one division by the product. Dividing by each
+// length in turn rounds twice and differs in the last bit for many of these
+// pairs. The cosines hash to golden bits, recorded when each was checked
+// against that quotient; the angle is acos of the clamped cosine.
 TEST(Vec3dProperty, RandomVectors_CosineIsDotOverOneProductOfLengths) {
-    // c = (u . v) / (|v| |u|): one division by the product. Dividing by each
-    // length in turn rounds twice and differs in the last bit for many of
-    // these pairs.
     std::mt19937 rng(19770321u);
-    std::uniform_real_distribution<double> coord(-10.0, 10.0);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     int differs_from_two_divisions = 0;
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        const double ux = coord(rng), uy = coord(rng), uz = coord(rng);
-        const double vx = coord(rng), vy = coord(rng), vz = coord(rng);
-        const double dot = ux * vx + uy * vy + uz * vz;
-        const double lu = std::sqrt(ux * ux + uy * uy + uz * uz);
-        const double lv = std::sqrt(vx * vx + vy * vy + vz * vz);
-        const double lengths = lv * lu;
-        ASSERT_GE(lengths, 1e-12);
-        const double c = dot / lengths;
+        double r[6];
+        for (double& x : r) {
+            x = Draw(rng, -10, 10);
+        }
+        ixVec3d u(r[0], r[1], r[2]);
+        const ixVec3d v(r[3], r[4], r[5]);
+        const double c = u.CosineAngleBetween(v);
+        hash = Fnv1a(c, hash);
         const double clamped = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
+        EXPECT_EQ(Bits(korvel::math::Acos(clamped)), Bits(u.AngleBetween(v)));
+        const double dot = r[0] * r[3] + r[1] * r[4] + r[2] * r[5];
+        const double lu = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        const double lv = std::sqrt(r[3] * r[3] + r[4] * r[4] + r[5] * r[5]);
         differs_from_two_divisions += (c != dot / lu / lv);
-
-        const ixVec3d u(ux, uy, uz);
-        const ixVec3d v(vx, vy, vz);
-        EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
-        EXPECT_EQ(Bits(std::acos(clamped)), Bits(u.AngleBetween(v)));
     }
     ASSERT_GT(differs_from_two_divisions, 0);
+    EXPECT_EQ(0x97a2b97398af8e90ull, hash);
 }
 
 TEST(Vec3d, CosineAngleBetween_IsDotOverLengthProductUnclamped) {
@@ -574,16 +500,11 @@ void PrintTo(const PerpCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The cases that hold alike in both precisions are in twin_tuples_test.cpp.
 const PerpCase kPerpCases[] = {
-    {"ExactlyPerpendicularZeroTol", {1, 0, 0}, {0, 1, 0}, 0.0, 0},
-    {"ExactlyPerpendicularSmallTol", {1, 0, 0}, {0, 1, 0}, 1e-9, 1},
-    {"DotEqualsTol", {1, 0, 0}, {0.5, 1, 0}, 0.5, 0},
     {"DotJustBelowTol", {1, 0, 0}, {0.5, 1, 0}, std::nextafter(0.5, 1.0), 1},
     {"NegativeDotMagnitudeEqualsTol", {1, 0, 0}, {-0.5, 1, 0}, 0.5, 0},
     {"NegativeDotMagnitudeBelowTol", {1, 0, 0}, {-0.5, 1, 0}, std::nextafter(0.5, 1.0), 1},
-    // The raw dot product, not the cosine: 45 degrees apart, but the dot of
-    // these short vectors is 0.005.
-    {"RawDotNotCosine", {0.1, 0, 0}, {0.05, 0.05, 0}, 0.01, 1},
     {"NaN", {kNaN, 0, 0}, {0, 1, 0}, 1e300, 0},
 };
 
@@ -608,25 +529,16 @@ void PrintTo(const SameDirCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The cases that hold alike in both precisions are in twin_tuples_test.cpp.
 const SameDirCase kSameDirCases[] = {
-    {"Equal", {1, 0, 0}, {1, 0, 0}, 1e-6, 1},
-    {"OppositeUnitVectorsPass", {1, 0, 0}, {-1, 0, 0}, 1e-6, 1},
     {"OppositeMixedSignsPass", {0.6, -0.8, 0}, {-0.6, 0.8, 0}, 1e-6, 1},
-    {"Perpendicular", {0, 1, 0}, {1, 0, 0}, 1e-6, 0},
     // Equal magnitudes but |dot| = 0.28: the dot-product step fails.
     {"MirroredComponentFailsDotStep", {0.6, 0.8, 0}, {-0.6, 0.8, 0}, 1e-6, 0},
-    // Component step is strict: 0 < 0 fails even for identical vectors.
-    {"EqualWithZeroTolFailsComponentStep", {1, 0, 0}, {1, 0, 0}, 0.0, 0},
-    // Difference of magnitudes |u_i| - |v_i|: u may be smaller by any amount
-    // (dot is exactly 1 in both cases), but not larger.
-    {"SelfComponentSmallerByAnyAmount", {1, 0, 0}, {1, 5, 0}, 1e-6, 1},
-    {"SelfComponentLargerFails", {1, 5, 0}, {1, 0, 0}, 1e-6, 0},
     // Dot exactly 1 and x, y equal: only the z magnitudes decide.
     {"SelfZLargerFails", {1, 0, 5}, {1, 0, 0}, 1e-6, 0},
     {"SelfZSmallerPasses", {1, 0, 0}, {1, 0, 5}, 1e-6, 1},
     {"MagnitudeDifferenceEqualsTol", {1, 0.5, 0}, {1, 0, 0}, 0.5, 0},
     {"MagnitudeDifferenceJustBelowTol", {1, 0.5, 0}, {1, 0, 0}, std::nextafter(0.5, 1.0), 1},
-    {"NaN", {1, kNaN, 0}, {1, 0, 0}, 1e300, 0},
     // The dot-product window is 1e-6 wide: with every component step passed
     // (tol 1), a dot of 1 - 2e-6 misses it and one of 1 - 5e-7 falls inside.
     {"DotJustOutsideWindowFails", {1 - 2e-6, 0, 0}, {1, 0, 0}, 1.0, 0},
@@ -665,26 +577,6 @@ TEST(Vec3d, SetFromClrRef_LowThreeBytesAreRedGreenBlueOver255) {
     }
 }
 
-TEST(Vec3d, MatrixProduct_UsesUpper3x3BlockOnly) {
-    ixMtx4d m = MatrixFromRows(kDistinct);
-    ixVec3d v(1, 10, 100);
-    EXPECT_TRUE(TupleIs(v * m, 1 * 2 + 10 * 11 + 100 * 23, 1 * 3 + 10 * 13 + 100 * 29,
-                        1 * 5 + 10 * 17 + 100 * 31));
-
-    ixMtx4d translation(ixVec3d(5, 6, 7));
-    EXPECT_TRUE(TupleIs(ixVec3d(1, 2, 3) * translation, 1, 2, 3));
-}
-
-TEST(Vec3d, MatrixCompound_ReadsAllOldComponentsBeforeWriting) {
-    ixMtx4d m = MatrixFromRows(kDistinct);
-    ixVec3d v(1, -2, 3);
-    const ixVec3d expected = ixVec3d(1, -2, 3) * m;
-    EXPECT_EQ(&(v *= m), &v);
-    EXPECT_TRUE(TupleIs(v, expected.x, expected.y, expected.z));
-    EXPECT_TRUE(
-        TupleIs(v, 1 * 2 - 2 * 11 + 3 * 23, 1 * 3 - 2 * 13 + 3 * 29, 1 * 5 - 2 * 17 + 3 * 31));
-}
-
 // ---------------------------------------------------------------------------
 // ixCoord3d
 // ---------------------------------------------------------------------------
@@ -696,25 +588,6 @@ TEST(Coord3d, DistanceAlongDirection_NormalisesLongDirectionsOnly) {
     EXPECT_TRUE(SameBits(ixCoord3d(10, ixVec3d(3, 4, 0)), 3 * kFifth * 10, 4 * kFifth * 10, 0.0));
     // Shorter than 1e-6: scaled as it is.
     EXPECT_TRUE(TupleIs(ixCoord3d(2, ixVec3d(1e-7, 0, 0)), 2e-7, 0, 0));
-}
-
-TEST(Coord3d, Arithmetic_PointVectorAlgebra) {
-    ixCoord3d p(1, 2, 3);
-    ixCoord3d q(4, 6, 3);
-    const ixVec3d v(0.5, -1, 2);
-    EXPECT_TRUE(TupleIs(p + v, 1.5, 1, 5));
-    EXPECT_TRUE(TupleIs(p - v, 0.5, 3, 1));
-    const ixVec3d d = q - p; // displacement from p to q
-    EXPECT_TRUE(TupleIs(d, 3, 4, 0));
-    EXPECT_TRUE(TupleIs(p * 2.0, 2, 4, 6));
-    EXPECT_TRUE(TupleIs(p, 1, 2, 3)) << "binary operators return new values";
-
-    EXPECT_EQ(&(p += v), &p);
-    EXPECT_TRUE(TupleIs(p, 1.5, 1, 5));
-    EXPECT_EQ(&(p -= v), &p);
-    EXPECT_TRUE(TupleIs(p, 1, 2, 3));
-    EXPECT_EQ(&(p *= -0.5), &p);
-    EXPECT_TRUE(TupleIs(p, -0.5, -1, -1.5));
 }
 
 TEST(Coord3d, Distances_EuclideanAndSquared) {
@@ -743,16 +616,6 @@ TEST(Coord3d, DistSqrPtPt_SumsTheSquaresFromXToZ) {
     EXPECT_EQ(Bits(std::sqrt(expected)), Bits(p.DistPtPt(q)));
 }
 
-TEST(Coord3d, MatrixProduct_AddsTranslationIgnoresColumn3AndDoesNotDivide) {
-    ixMtx4d m = MatrixFromRows(kDistinct);
-    ixCoord3d p(1, 10, 100);
-    EXPECT_TRUE(TupleIs(p * m, 1 * 2 + 10 * 11 + 100 * 23 + 41, 1 * 3 + 10 * 13 + 100 * 29 + 43,
-                        1 * 5 + 10 * 17 + 100 * 31 + 47));
-
-    ixMtx4d translation(ixVec3d(5, -6, 7));
-    EXPECT_TRUE(TupleIs(ixCoord3d(1, 2, 3) * translation, 6, -4, 10));
-}
-
 TEST(Coord3d, MatrixProduct_SumsTermsInRowOrderThenTranslation) {
     // Column 0 and m30 are all 1, so x' = ((x + y) + z) + 1 with
     // x = 1e16, y = 1, z = -1e16: 1e16 + 1 rounds back to 1e16, leaving 1.
@@ -764,16 +627,6 @@ TEST(Coord3d, MatrixProduct_SumsTermsInRowOrderThenTranslation) {
     ixMtx4d m(e);
     ixCoord3d p(1e16, 1, -1e16);
     EXPECT_EQ(1.0, (p * m).x);
-}
-
-TEST(Coord3d, MatrixCompound_ReadsAllOldComponentsBeforeWriting) {
-    ixMtx4d m = MatrixFromRows(kDistinct);
-    ixCoord3d p(1, -2, 3);
-    const ixCoord3d expected = ixCoord3d(1, -2, 3) * m;
-    EXPECT_EQ(&(p *= m), &p);
-    EXPECT_TRUE(TupleIs(p, expected.x, expected.y, expected.z));
-    EXPECT_TRUE(TupleIs(p, 1 * 2 - 2 * 11 + 3 * 23 + 41, 1 * 3 - 2 * 13 + 3 * 29 + 43,
-                        1 * 5 - 2 * 17 + 3 * 31 + 47));
 }
 
 struct MulNormalizeCase {

@@ -10,6 +10,7 @@
 #include <korvel/vec4d.h>
 
 #include "case_name.h"
+#include "frame/math_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -622,56 +623,61 @@ TEST(Vec4dProperty, RandomVectors_ProductsNormalizeAndPredicatesAgree) {
     }
 }
 
-// The formulas of the quotients, evaluated here step by step in the stated
-// order: sums of the four terms from x to w, the root of the sum of squares,
-// the product of the two lengths, then one division.
-double RefDot(const ixVec4d& a, const ixVec4d& b) {
-    double s = a.x * b.x;
-    s = s + a.y * b.y;
-    s = s + a.z * b.z;
-    return s + a.w * b.w;
+// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
+// sequence the standard fixes: the same inputs on every platform.
+double Draw(std::mt19937& rng, double lo, double hi) {
+    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
+    const double u = (a * 67108864.0 + b) * 0x1p-53;
+    return lo + u * (hi - lo);
 }
 
-double RefLength(const ixVec4d& a) {
-    return std::sqrt(RefDot(a, a));
+// FNV-1a over the bits of d, continuing from h.
+std::uint64_t Fnv1a(double d, std::uint64_t h) {
+    const std::uint64_t b = Bits(d);
+    for (int k = 0; k < 8; ++k) {
+        h ^= (b >> (8 * k)) & 0xffu;
+        h *= 0x100000001b3ull;
+    }
+    return h;
 }
 
+// CosineAngleBetween is (u . v) / (|v| |u|): sums of the four terms from x to
+// w, the root of the sum of squares, the product of the two lengths, then one
+// division. The cosines hash to golden bits, recorded when each was checked
+// against those steps; the angle is acos of the clamped cosine, and
+// IsColinear tests the same quotient.
 TEST(Vec4dProperty, RandomVectors_QuotientsAreOneDivisionByTheLengthProduct) {
-    const std::uint32_t seed = 0x34647175u;
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> coord(-10.0, 10.0);
-    std::uniform_real_distribution<double> noise(-1.0, 1.0);
-    std::uniform_real_distribution<double> factor(0.5, 2.0);
-    auto random_vec = [&](std::uniform_real_distribution<double>& d) {
-        return ixVec4d{d(rng), d(rng), d(rng), d(rng)};
+    std::mt19937 rng(0x34647175u);
+    const auto random_vec = [&](double lo, double hi) {
+        double r[4];
+        for (double& x : r) {
+            x = Draw(rng, lo, hi);
+        }
+        return ixVec4d(r[0], r[1], r[2], r[3]);
     };
-
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     int colinear_checked = 0;
     for (int i = 0; i < 400; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
-        const ixVec4d u = random_vec(coord);
+        ixVec4d u = random_vec(-10, 10);
         // Every other pair is nearly parallel or antiparallel, so that the
         // cosine lies far enough from 0 for the collinearity check below.
-        ixVec4d v = random_vec(coord);
+        ixVec4d v = random_vec(-10, 10);
         if (i % 2 == 1) {
-            const ixVec4d e = random_vec(noise);
-            const double k = (i % 4 == 1 ? 1.0 : -1.0) * factor(rng);
+            const ixVec4d e = random_vec(-1, 1);
+            const double k = (i % 4 == 1 ? 1.0 : -1.0) * Draw(rng, 0.5, 2.0);
             v = ixVec4d(u.x * k + e.x, u.y * k + e.y, u.z * k + e.z, u.w * k + e.w);
         }
 
-        // CosineAngleBetween and AngleBetween: c = (u . v) / (|v| |u|).
-        const double c = RefDot(u, v) / (RefLength(v) * RefLength(u));
+        const double c = u.CosineAngleBetween(v);
+        hash = Fnv1a(c, hash);
         const double clamped = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
-        EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
-        EXPECT_EQ(Bits(std::acos(clamped)), Bits(u.AngleBetween(v)));
+        EXPECT_EQ(Bits(korvel::math::Acos(clamped)), Bits(u.AngleBetween(v)));
 
-        // IsColinear: c = (u . v) / (|u| |v|), the same number. For |c| >=
-        // 0.5 the deviation d = |1 - c| (or |-1 - c|) is computed exactly
-        // (the operands are within a factor 2), so tol = d fails (strict)
-        // and the next double above d passes: a c one ulp or more away
-        // flips one of the two verdicts.
-        ASSERT_EQ(Bits(c), Bits(RefDot(u, v) / (RefLength(u) * RefLength(v))));
+        // IsColinear: the same quotient. For |c| >= 0.5 the deviation d =
+        // |1 - c| (or |-1 - c|) is computed exactly (the operands are within
+        // a factor 2), so tol = d fails (strict) and the next double above d
+        // passes: a quotient one ulp or more away flips one of the verdicts.
         if (std::fabs(c) < 0.5) {
             continue;
         }
@@ -682,6 +688,7 @@ TEST(Vec4dProperty, RandomVectors_QuotientsAreOneDivisionByTheLengthProduct) {
         EXPECT_EQ(sign, u.IsColinear(v, std::nextafter(d, 1.0)));
     }
     EXPECT_GE(colinear_checked, 200);
+    EXPECT_EQ(0xf185877ea8484165ull, hash);
 }
 
 } // namespace

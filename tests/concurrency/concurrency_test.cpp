@@ -1,0 +1,289 @@
+// Several threads call every family on the same read-only inputs at once and
+// must compute the bits of a single-threaded run; the containers' exceptions
+// are thrown and caught on all threads at once. Built under ThreadSanitizer
+// by the tsan preset, which reports any data race as a failure.
+#include <korvel/korvel.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kThreads = 4;
+constexpr int kRounds = 100;
+constexpr int kPoints = 64;
+
+// The shared inputs: written once before any thread starts, then only read.
+struct Inputs {
+    std::vector<ixCoord3d> points;
+    std::vector<ixVec3d> dirs;
+    std::vector<ixCoord2d> points2;
+    std::vector<ixVec2d> dirs2;
+    std::vector<double> angles;
+    std::vector<double> system; // 4x4 coefficients, row by row
+    std::vector<double> rhs;    // 4 values
+};
+
+const Inputs& SharedInputs() {
+    static const Inputs inputs = [] {
+        Inputs in;
+        std::mt19937_64 rng(0x6b6f7276656c7468ull);
+        std::uniform_real_distribution<double> u(-10.0, 10.0);
+        for (int i = 0; i < kPoints; ++i) {
+            in.points.emplace_back(u(rng), u(rng), u(rng));
+            in.dirs.emplace_back(u(rng), u(rng), u(rng));
+            in.points2.emplace_back(u(rng), u(rng));
+            in.dirs2.emplace_back(u(rng), u(rng));
+            in.angles.push_back(u(rng));
+        }
+        for (int i = 0; i < 16; ++i) {
+            in.system.push_back(u(rng) + (i % 5 == 0 ? 20.0 : 0.0));
+        }
+        for (int i = 0; i < 4; ++i) {
+            in.rhs.push_back(u(rng));
+        }
+        return in;
+    }();
+    return inputs;
+}
+
+// Every result as its bit pattern, in the order computed.
+struct Results {
+    std::vector<std::uint64_t> bits;
+    void Add(double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        bits.push_back(b);
+    }
+    void Add(const ixTuple3d& t) {
+        Add(t.x);
+        Add(t.y);
+        Add(t.z);
+    }
+    void Add(const ixTuple2d& t) {
+        Add(t.x);
+        Add(t.y);
+    }
+    void Add(const ixMtx4d& m) {
+        double e[16];
+        std::memcpy(e, &m, sizeof e);
+        for (double v : e) {
+            Add(v);
+        }
+    }
+    void Add(const ixMtx3d& m) {
+        double e[9];
+        std::memcpy(e, &m, sizeof e);
+        for (double v : e) {
+            Add(v);
+        }
+    }
+    void Add(const ixBox3d& b) {
+        ixBox3d copy = b;
+        Add(copy.get_min_corner());
+        Add(copy.get_max_corner());
+    }
+};
+
+void Vectors(const Inputs& in, int i, Results& r) {
+    const ixVec3d& a = in.dirs[i];
+    const ixVec3d& b = in.dirs[(i + 1) % kPoints];
+    ixVec3d ca = a;
+    r.Add(a.Dot(b));
+    r.Add(a.AngleBetween(b));
+    r.Add(ca.Cross(b));
+    r.Add(ixVec3d(a).Normalize());
+    r.Add(in.dirs2[i].AngleBetween(in.dirs2[(i + 3) % kPoints]));
+    const ixVec3f f(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z));
+    r.Add(static_cast<double>(f.AngleBetween(ixVec3f(1, 2, 3))));
+    r.Add(ixVec4d(a.x, a.y, a.z, 1).AngleBetween(ixVec4d(b.x, b.y, b.z, 2)));
+}
+
+void Matrices(const Inputs& in, int i, Results& r) {
+    const ixMtx4d rot(in.points[i], in.dirs[i], in.angles[i]);
+    const ixMtx4d align(in.points[i], in.dirs[i], in.points[(i + 5) % kPoints],
+                        in.dirs[(i + 7) % kPoints]);
+    r.Add(rot);
+    r.Add(align);
+    ixMtx4d product = rot * align;
+    r.Add(product);
+    r.Add(product.Determinant());
+    r.Add(product.Invert());
+    r.Add(product);
+    r.Add(product.scaling());
+    ixCoord3d p = in.points[(i + 2) % kPoints];
+    r.Add(p * rot);
+    r.Add(ixMtx3d(in.points2[i], in.angles[i]));
+    ixRot3d turn(in.dirs[i], in.dirs[(i + 1) % kPoints]);
+    ixMtx4d turned;
+    turn.GetMatrix(&turned);
+    r.Add(turned);
+    ixVec4d q;
+    EyeMatToQuat(product, &q);
+    r.Add(q.x);
+    r.Add(q.w);
+    ixMtxPar4d parts(rot);
+    ixMtx4d back;
+    parts.GetMatrix(&back);
+    r.Add(back);
+}
+
+void Solvers(const Inputs& in, Results& r) {
+    std::vector<double> a = in.system, b = in.rhs;
+    r.Add(GaussEliminationSolver(4, a.data(), 1, b.data()));
+    for (double v : b) {
+        r.Add(v);
+    }
+    a = in.system;
+    b = in.rhs;
+    r.Add(LinrGaus(a.data(), b.data(), 4));
+    for (double v : b) {
+        r.Add(v);
+    }
+}
+
+void Boxes(const Inputs& in, int i, Results& r) {
+    ixBox3d box(in.points[i], in.points[(i + 1) % kPoints]);
+    box += in.points[(i + 2) % kPoints];
+    box *= ixMtx4d(in.points[i], in.dirs[i], in.angles[i]);
+    r.Add(box);
+    ixBox2d flat;
+    flat.SetEmpty();
+    flat += in.points2[i];
+    flat += in.points2[(i + 4) % kPoints];
+    r.Add(flat.get_min_corner());
+    r.Add(flat.get_max_corner());
+}
+
+void Constructions(const Inputs& in, int i, Results& r) {
+    const ixCoord2d& a = in.points2[i];
+    const ixCoord2d& b = in.points2[(i + 1) % kPoints];
+    const ixCoord2d& c = in.points2[(i + 2) % kPoints];
+    CArray<ixCoord2d, ixCoord2d&> pts;
+    r.Add(CircCircIntersect(a, 6.0, b, 5.0, pts));
+    for (int k = 0; k < static_cast<int>(pts.GetSize()); ++k) {
+        r.Add(pts[k]);
+    }
+    ixCoord2d centre;
+    double radius = 0;
+    r.Add(Circle3Pts(a, b, c, &centre, &radius));
+    r.Add(centre);
+    r.Add(radius);
+    ixCoord2d p1 = a, p2 = b, hit;
+    ixVec2d d1 = in.dirs2[i], d2 = in.dirs2[(i + 1) % kPoints];
+    double t1 = 0, t2 = 0;
+    r.Add(LnLnIntersect(p1, d1, p2, d2, &hit, &t1, &t2));
+    r.Add(hit);
+    ixCoord3d centre3;
+    r.Add(Circle3Pts(in.points[i], in.points[(i + 1) % kPoints], in.points[(i + 2) % kPoints],
+                     &centre3, &radius));
+    r.Add(centre3);
+    r.Add(radius);
+    double dist = 0;
+    ixCoord3d q1, q2;
+    r.Add(LnLnMinDist(in.points[i], in.dirs[i], in.points[(i + 3) % kPoints],
+                      in.dirs[(i + 3) % kPoints], &dist, &q1, &q2));
+    r.Add(dist);
+    r.Add(q1);
+    r.Add(q2);
+}
+
+void Batches(const Inputs& in, int i, Results& r) {
+    const ixMtx4d m(in.points[i], in.dirs[i], in.angles[i]);
+    std::vector<ixCoord3d> out(in.points.size());
+    korvel::TransformPoints(m, in.points.data(), out.data(), out.size());
+    for (const ixCoord3d& p : out) {
+        r.Add(p);
+    }
+    r.Add(korvel::BoundingBox(in.points.data(), in.points.size()));
+    ixCoord3d metres;
+    EYEcm2m(in.points[i], metres);
+    r.Add(metres);
+}
+
+Results RunEveryFamily() {
+    const Inputs& in = SharedInputs();
+    Results r;
+    for (int i = 0; i < kPoints; ++i) {
+        Vectors(in, i, r);
+        Matrices(in, i, r);
+        Boxes(in, i, r);
+        Constructions(in, i, r);
+    }
+    Solvers(in, r);
+    Batches(in, 0, r);
+    Batches(in, kPoints / 2, r);
+    return r;
+}
+
+TEST(Concurrency, EveryFamilyOnSharedInputs_GivesTheSingleThreadedBits) {
+    const Results reference = RunEveryFamily();
+    ASSERT_GT(reference.bits.size(), 1000u);
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                if (RunEveryFamily().bits != reference.bits) {
+                    ++mismatches;
+                }
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(0, mismatches.load());
+}
+
+// Each thread raises both exceptions of the containers many times, catches
+// them by pointer and deletes them, as host code does.
+TEST(Concurrency, ContainerExceptions_ThrownOnEveryThreadAtOnce) {
+    constexpr int kThrows = 500;
+    std::atomic<int> memory{0}, invalid{0}, wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            CArray<ixCoord3d, ixCoord3d&> points;
+            points.SetSize(4);
+            for (int i = 0; i < kThrows; ++i) {
+                try {
+                    if ((i + t) % 3 == 0) {
+                        points.SetSize(-1);
+                    } else if ((i + t) % 3 == 1) {
+                        points.GetAt(4 + i);
+                    } else {
+                        AfxThrowMemoryException();
+                    }
+                    ++wrong;
+                } catch (CInvalidArgException* e) {
+                    ++invalid;
+                    e->Delete();
+                } catch (CMemoryException* e) {
+                    ++memory;
+                    e->Delete();
+                } catch (...) {
+                    ++wrong;
+                }
+            }
+            if (points.GetSize() != 4) {
+                ++wrong;
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_EQ(kThreads * kThrows, memory.load() + invalid.load());
+    EXPECT_GT(memory.load(), 0);
+    EXPECT_GT(invalid.load(), 0);
+}
+
+} // namespace
