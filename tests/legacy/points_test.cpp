@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -455,6 +456,11 @@ struct SegmentCase {
     int expected;
 };
 
+// A case prints as its name: gtest would otherwise dump its bytes.
+void PrintTo(const SegmentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LegacySegmentTest : public ::testing::TestWithParam<SegmentCase> {};
 
 TEST_P(LegacySegmentTest, XyzIsOn) {
@@ -504,6 +510,11 @@ struct ConLineCase {
     XYZ p, a, b;
     int expected;
 };
+
+// A case prints as its name: gtest would otherwise dump its bytes.
+void PrintTo(const ConLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LegacyConLineTest : public ::testing::TestWithParam<ConLineCase> {};
 
@@ -587,6 +598,11 @@ struct DirectionCase {
     int parallel;
 };
 
+// A case prints as its name: gtest would otherwise dump its bytes.
+void PrintTo(const DirectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LegacyDirectionTest : public ::testing::TestWithParam<DirectionCase> {};
 
 TEST_P(LegacyDirectionTest, SameDirectionAndParallel) {
@@ -624,6 +640,11 @@ struct AngleCase {
     VECTOR a, b;
     double expected;
 };
+
+// A case prints as its name: gtest would otherwise dump its bytes.
+void PrintTo(const AngleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LegacyAngleTest : public ::testing::TestWithParam<AngleCase> {};
 

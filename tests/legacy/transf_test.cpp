@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -284,6 +285,11 @@ struct OneAxisCase {
     XYZ x, y, zUnit; // the expected axes, worked out by hand
 };
 
+// A case prints as its name: gtest would otherwise dump its bytes.
+void PrintTo(const OneAxisCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LegacyOneAxisFrameTest : public ::testing::TestWithParam<OneAxisCase> {};
 
 TEST_P(LegacyOneAxisFrameTest, XAxisComesFromTheReferenceRule) {
@@ -395,6 +401,11 @@ struct AxisRotationCase {
     XYZ from, to; // a quarter turn takes from to to
 };
 
+// A case prints as its name: gtest would otherwise dump its bytes.
+void PrintTo(const AxisRotationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LegacyAxisRotationTest : public ::testing::TestWithParam<AxisRotationCase> {};
 
 TEST_P(LegacyAxisRotationTest, QuarterTurnIsCounterClockwiseAboutThePositiveAxis) {
@@ -435,6 +446,11 @@ struct EulerCase {
     XYZ byRotate;     // p * Rx(a) * Ry(b) * Rz(c)
     XYZ byAutoRotate; // p * Rz(c) * Ry(b) * Rx(a)
 };
+
+// A case prints as its name: gtest would otherwise dump its bytes.
+void PrintTo(const EulerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LegacyEulerTest : public ::testing::TestWithParam<EulerCase> {};
 
@@ -545,6 +561,11 @@ struct MirrorCase {
     TRANSF (TRANSF::*named)();
     XYZ image; // of (2, 3, 5)
 };
+
+// A case prints as its name: gtest would otherwise dump its bytes.
+void PrintTo(const MirrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LegacyMirrorTest : public ::testing::TestWithParam<MirrorCase> {};
 
