@@ -4,6 +4,7 @@
 
 #include "box/box3d_kernels.h"
 #include "box/take_rules.h"
+#include "frame/load_time_choice.h"
 #include "matrix/matrix_elements.h"
 
 #include <cmath>
@@ -116,11 +117,23 @@ ixBox3d ixBox3d::operator*(const ixMtx4d& m) const {
 // the edges maps to o + the same subset of the mapped edges, which for an
 // affine m is the image of that corner up to rounding. The kernel keeps the
 // operations and the strict comparisons of the scalar products and takes.
+#if KORVEL_CHOSEN_AT_LOAD
+// The kernel itself, chosen when the library is loaded (see
+// frame/load_time_choice.h); the matrix is passed as its sixteen doubles.
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_box3d_transform_in_place() {
+    using namespace korvel::detail;
+    return Address(CpuHasAvx2WhileLoading() ? &TransformBoxInPlaceAvx2
+                                            : &TransformBoxInPlacePortable);
+}
+// ixBox3d::operator*=(const ixMtx4d&)
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZN7ixBox3dmLERK7ixMtx4d", "korvel_choose_box3d_transform_in_place");
+#else
 ixBox3d& ixBox3d::operator*=(const ixMtx4d& m) {
     // min_ and max_ are six consecutive doubles (see Box3dLayout).
     korvel::detail::TransformBox(Elements(m), &min_.x, &min_.x);
     return *this;
 }
+#endif
 
 int ixBox3d::operator==(const ixBox3d& b) const {
     return min_ == b.min_ && max_ == b.max_;

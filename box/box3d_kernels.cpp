@@ -131,6 +131,20 @@ const bool kAvx2 = CpuHasAvx2();
 
 } // namespace
 
+ixBox3d& TransformBoxInPlacePortable(ixBox3d& box, const double* m) {
+    double* corners = reinterpret_cast<double*>(&box);
+    TransformBoxPortable(m, corners, corners);
+    return box;
+}
+
+#if KORVEL_HAVE_AVX2_KERNELS
+__attribute__((target("avx2"))) ixBox3d& TransformBoxInPlaceAvx2(ixBox3d& box, const double* m) {
+    double* corners = reinterpret_cast<double*>(&box);
+    TransformBoxAvx2(m, corners, corners);
+    return box;
+}
+#endif
+
 void TransformBox(const double* m, const double* box, double* out) {
 #if KORVEL_HAVE_AVX2_KERNELS
     if (kAvx2) {
