@@ -3,8 +3,10 @@
 // korvel multiplies row vectors on the left: p * M. The same transform in
 // Eigen is M^T * p (column vectors), held as a column-major Matrix4d or as an
 // Affine3d; in GLM it is the row-major M memcpy'd into a dmat4 times a
-// column dvec4. Every korvel call crosses the shared-library boundary, the
-// peers are inlined into the loop.
+// column dvec4. korvel's products are inline in the host, as the peers are
+// (call_bench.cpp times the same products called through the library).
+// Each product is timed twice: its result only shown to the optimiser, and
+// stored in a ring of outputs read after the loop.
 #include "bench_support.h"
 
 #include <korvel/mtx4d.h>
