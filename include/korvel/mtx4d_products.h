@@ -7,17 +7,27 @@
 // m3c, a float twin the same on the widened components with one rounding to
 // float at the end, and the 4x4 product ((a_r0*b_0c + a_r1*b_1c) +
 // a_r2*b_2c) + a_r3*b_3c. Every product and every partial sum passes
-// through Kept(), so that no host flag can fuse or reorder them.
+// through Kept(), so that no host flag can fuse or reorder them. The point
+// and vector products run column 3 in a spare lane and discard it: its
+// value never reaches a result, though it may raise floating-point status
+// flags (an overflow, say) that the library's own path would not.
 #pragma once
 
 #include <korvel/host_inline.h>
 #include <korvel/mtx4d.h>
 #include <korvel/vec3d.h>
 
+#if KORVEL_HOST_INLINE_SSE2 && defined(__AVX__)
+// Hosts compiled for AVX carry a point's three columns in one register.
+#define KORVEL_HOST_INLINE_AVX 1
+#else
+#define KORVEL_HOST_INLINE_AVX 0
+#endif
+
 #if KORVEL_HOST_INLINE_SSE2
 #include <emmintrin.h>
 #endif
-#if KORVEL_HOST_INLINE_AVX2
+#if KORVEL_HOST_INLINE_AVX || KORVEL_HOST_INLINE_AVX2
 #include <immintrin.h>
 #endif
 
@@ -81,11 +91,30 @@ __attribute__((always_inline)) inline double Lane1(__m128d v) {
 }
 #endif
 
-#if KORVEL_HOST_INLINE_AVX2
+#if KORVEL_HOST_INLINE_AVX || KORVEL_HOST_INLINE_AVX2
 __attribute__((always_inline)) inline __m256d Kept(__m256d v) {
     __asm__("" : "+x"(v));
     return v;
 }
+#endif
+
+#if KORVEL_HOST_INLINE_AVX
+/// The four columns of (a, b, c) times the 3x3 block of the sixteen
+/// elements e, plus row 3 when translate, in one register; the lane of
+/// column 3 is of no use.
+__attribute__((always_inline)) inline __m256d RowTimes4(const double* e, double a, double b,
+                                                        double c, bool translate) {
+    const __m256d ta = Kept(_mm256_mul_pd(_mm256_set1_pd(a), _mm256_loadu_pd(e)));
+    const __m256d tb = Kept(_mm256_mul_pd(_mm256_set1_pd(b), _mm256_loadu_pd(e + 4)));
+    const __m256d tab = Kept(_mm256_add_pd(ta, tb));
+    const __m256d tc = Kept(_mm256_mul_pd(_mm256_set1_pd(c), _mm256_loadu_pd(e + 8)));
+    const __m256d r = Kept(_mm256_add_pd(tab, tc));
+    return translate ? Kept(_mm256_add_pd(r, _mm256_loadu_pd(e + 12))) : r;
+}
+
+#endif
+
+#if KORVEL_HOST_INLINE_AVX2
 
 /// Row ar of a times the four rows b0..b3 of b.
 __attribute__((always_inline)) inline __m256d ProductRow(const double* ar, __m256d b0, __m256d b1,
@@ -115,6 +144,28 @@ __attribute__((always_inline)) inline void Product(const double* a, const double
 }
 #endif
 
+#if KORVEL_HOST_INLINE_SSE2
+/// (rx, ry, rz) := (a, b, c) times the 3x3 block of the sixteen elements e,
+/// plus row 3 when translate. a, b and c are read before anything is
+/// written, so the results may be the inputs.
+__attribute__((always_inline)) inline void TupleTimes(const double* e, double a, double b, double c,
+                                                      bool translate, double& rx, double& ry,
+                                                      double& rz) {
+#if KORVEL_HOST_INLINE_AVX
+    const __m256d r = RowTimes4(e, a, b, c, translate);
+    const __m128d xy = _mm256_castpd256_pd128(r);
+    rx = Lane0(xy);
+    ry = Lane1(xy);
+    rz = Lane0(_mm256_extractf128_pd(r, 1));
+#else
+    const Columns r = RowTimes(e, a, b, c, translate);
+    rx = Lane0(r.c01);
+    ry = Lane1(r.c01);
+    rz = Lane0(r.c23);
+#endif
+}
+#endif
+
 /// The sixteen elements of m in storage order (ixMtx4d is standard layout
 /// and holds nothing else).
 inline const double* Elements(const ixMtx4d& m) {
@@ -125,23 +176,26 @@ inline const double* Elements(const ixMtx4d& m) {
 
 #if KORVEL_HOST_INLINE_SSE2
 inline ixVec3d ixVec3d::operator*(const ixMtx4d& m) {
-    using namespace korvel::host_inline;
-    const Columns r = RowTimes(Elements(m), x, y, z, false);
-    return ixVec3d(Lane0(r.c01), Lane1(r.c01), Lane0(r.c23));
+    ixVec3d r;
+    korvel::host_inline::TupleTimes(korvel::host_inline::Elements(m), x, y, z, false, r.x, r.y,
+                                    r.z);
+    return r;
 }
 
 inline ixVec3d& ixVec3d::operator*=(const ixMtx4d& m) {
-    return *this = *this * m;
+    korvel::host_inline::TupleTimes(korvel::host_inline::Elements(m), x, y, z, false, x, y, z);
+    return *this;
 }
 
 inline ixCoord3d ixCoord3d::operator*(const ixMtx4d& m) {
-    using namespace korvel::host_inline;
-    const Columns r = RowTimes(Elements(m), x, y, z, true);
-    return ixCoord3d(Lane0(r.c01), Lane1(r.c01), Lane0(r.c23));
+    ixCoord3d r;
+    korvel::host_inline::TupleTimes(korvel::host_inline::Elements(m), x, y, z, true, r.x, r.y, r.z);
+    return r;
 }
 
 inline ixCoord3d& ixCoord3d::operator*=(const ixMtx4d& m) {
-    return *this = *this * m;
+    korvel::host_inline::TupleTimes(korvel::host_inline::Elements(m), x, y, z, true, x, y, z);
+    return *this;
 }
 #endif
 

@@ -201,11 +201,11 @@ inline float ixTuple3f::operator[](long i) const {
 // The components widened, products and sums in double as for ixVec3d and
 // ixCoord3d, each result rounded to float once.
 inline ixVec3f& ixVec3f::operator*=(const ixMtx4d& m) {
-    using namespace korvel::host_inline;
-    const Columns r = RowTimes(Elements(m), x, y, z, false);
-    x = static_cast<float>(Lane0(r.c01));
-    y = static_cast<float>(Lane1(r.c01));
-    z = static_cast<float>(Lane0(r.c23));
+    double rx, ry, rz;
+    korvel::host_inline::TupleTimes(korvel::host_inline::Elements(m), x, y, z, false, rx, ry, rz);
+    x = static_cast<float>(rx);
+    y = static_cast<float>(ry);
+    z = static_cast<float>(rz);
     return *this;
 }
 
@@ -215,11 +215,11 @@ inline ixVec3f ixVec3f::operator*(const ixMtx4d& m) {
 }
 
 inline ixCoord3f& ixCoord3f::operator*=(const ixMtx4d& m) {
-    using namespace korvel::host_inline;
-    const Columns r = RowTimes(Elements(m), x, y, z, true);
-    x = static_cast<float>(Lane0(r.c01));
-    y = static_cast<float>(Lane1(r.c01));
-    z = static_cast<float>(Lane0(r.c23));
+    double rx, ry, rz;
+    korvel::host_inline::TupleTimes(korvel::host_inline::Elements(m), x, y, z, true, rx, ry, rz);
+    x = static_cast<float>(rx);
+    y = static_cast<float>(ry);
+    z = static_cast<float>(rz);
     return *this;
 }
 
