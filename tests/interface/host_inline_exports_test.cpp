@@ -42,6 +42,11 @@ const ExportedMember kExports[] = {
     {"_ZNK7ixMtx4d11DeterminantEv", "ixMtx4d::Determinant() const"},
     {"_ZN7ixMtx4d6InvertEv", "ixMtx4d::Invert()"},
     {"_ZN7ixBox3dmLERK7ixMtx4d", "ixBox3d::operator*=(const ixMtx4d&)"},
+    {"_ZNK7ixBox3dmlERK7ixMtx4d", "ixBox3d::operator*(const ixMtx4d&) const"},
+    {"_ZN6korvel15TransformPointsERK7ixMtx4dPK9ixCoord3dPS3_m",
+     "korvel::TransformPoints(const ixMtx4d&, const ixCoord3d*, ixCoord3d*, std::size_t)"},
+    {"_ZN6korvel16TransformVectorsERK7ixMtx4dPK7ixVec3dPS3_m",
+     "korvel::TransformVectors(const ixMtx4d&, const ixVec3d*, ixVec3d*, std::size_t)"},
     {"_Z12EyeMatToQuatR7ixMtx4dP7ixVec4d", "EyeMatToQuat(ixMtx4d&, ixVec4d*)"},
     {"_Z12EyeQuatToMatR7ixVec4dP7ixMtx4d", "EyeQuatToMat(ixVec4d&, ixMtx4d*)"},
 };
@@ -69,8 +74,19 @@ TEST(InterfaceSymbols, KernelsBoundAtLoad_AnswerThroughTheirExports) {
     EXPECT_EQ(0.5, inv[0][0]);
     EXPECT_EQ(-0.375, inv[3][2]);
     ixBox3d box(ixCoord3d(0, 0, 0), ixCoord3d(1, 1, 1));
+    const ixBox3d moved = box * m;
     box *= m;
     EXPECT_EQ(ixCoord3d(1, 2, 3), box.get_min_corner());
+    EXPECT_EQ(ixCoord3d(3, 6, 11), moved.get_max_corner());
+    const ixCoord3d points[2] = {ixCoord3d(1, 1, 1), ixCoord3d(-1, 0, 0.5)};
+    ixCoord3d images[2];
+    korvel::TransformPoints(m, points, images, 2);
+    EXPECT_EQ(ixCoord3d(3, 6, 11), images[0]);
+    EXPECT_EQ(ixCoord3d(-1, 2, 7), images[1]);
+    const ixVec3d vectors[1] = {ixVec3d(1, 1, 1)};
+    ixVec3d vectorImages[1];
+    korvel::TransformVectors(m, vectors, vectorImages, 1);
+    EXPECT_EQ(ixVec3d(2, 4, 8), vectorImages[0]);
     ixVec4d q(0, 0, 0, 1);
     ixMtx4d r(e);
     EyeQuatToMat(q, &r);
