@@ -13,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -57,5 +59,54 @@ inline std::vector<ixMtx4d> KorvelMatrices(const std::vector<double>& rows) {
     }
     return v;
 }
+
+/// Slots of the ring of outputs: a power of two.
+constexpr std::size_t kRing = 1024;
+constexpr std::size_t kRingMask = kRing - 1;
+
+/// Where a benchmark's results go. Unstored (kStored false), each result is
+/// only shown to the optimiser (DoNotOptimize) and may stay in registers.
+/// Stored, each is written to a ring of kRing outputs at slots in a fixed
+/// random order, and the ring is read once the timing ends, as host code
+/// stores results that it reads later.
+template <class T, bool kStored>
+class Sink {
+public:
+    Sink() {
+        if (kStored) {
+            slots_.resize(kRing);
+            order_.resize(kRing);
+            std::iota(order_.begin(), order_.end(), std::size_t{0});
+            std::shuffle(order_.begin(), order_.end(), std::mt19937_64(2718));
+        }
+    }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    /// Result number i.
+    void Put(std::size_t i, T value) {
+        if constexpr (kStored) {
+            slots_[order_[i & kRingMask]] = value;
+        } else {
+            benchmark::DoNotOptimize(value);
+        }
+    }
+
+    /// Reads every stored result back (a byte of each), after the timed loop.
+    ~Sink() {
+        if constexpr (kStored) {
+            benchmark::ClobberMemory();
+            unsigned char sum = 0;
+            for (const T& t : slots_) {
+                sum = static_cast<unsigned char>(sum + *reinterpret_cast<const unsigned char*>(&t));
+            }
+            benchmark::DoNotOptimize(sum);
+        }
+    }
+
+private:
+    std::vector<T> slots_;
+    std::vector<std::size_t> order_;
+};
 
 } // namespace bench

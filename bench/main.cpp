@@ -1,5 +1,7 @@
 // Runs the comparison benchmarks, then prints one summary row per operation:
-// korvel's median, the best peer's median and their ratio.
+// korvel's median, the best peer's median and their ratio, each median with
+// the coefficient of variation of its repetitions; a row whose korvel or
+// best peer varies by more than 10% is flagged.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +21,11 @@ namespace {
 
 struct Row {
     std::map<std::string, double> nanoseconds; // per implementation
+    std::map<std::string, double> variation;   // coefficient of variation, a fraction
 };
+
+// Spread above which a row's figures are not to be trusted.
+constexpr double kNoisyVariation = 0.10;
 
 double ToNanoseconds(double t, benchmark::TimeUnit unit) {
     switch (unit) {
@@ -47,18 +53,29 @@ std::string FormatTime(double ns) {
     return text;
 }
 
+// "copy" is memcpy of the input, "loop" korvel's scalar operator in a loop,
+// "call" korvel's product called through the library where the headers
+// would inline it.
 bool IsReference(const std::string& impl) {
-    return impl == "copy" || impl == "loop";
+    return impl == "copy" || impl == "loop" || impl == "call";
 }
 
-// Shows the usual console output and keeps each benchmark's median (or its
-// only run, without repetitions) for the summary.
+// Shows the usual console output, without colour codes, and keeps each
+// benchmark's median (or its only run, without repetitions) and coefficient
+// of variation for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "cv" &&
+                !run.error_occurred) {
+                RecordVariation(run);
+                continue;
+            }
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (run.error_occurred) {
                 failed_ = true;
@@ -83,25 +100,48 @@ public:
         });
         std::printf("\nSummary (medians; peers compiled with %s; korvel as built)\n",
                     KORVEL_BENCH_FLAGS);
-        std::printf("%-36s %12s %12s  %-20s %6s  %s\n", "operation", "korvel", "best peer",
-                    "(peer)", "ratio", "reference");
+        std::printf("%-36s %12s %6s %12s %6s  %-20s %6s  %s\n", "operation", "korvel", "cv",
+                    "best peer", "cv", "(peer)", "ratio", "reference");
         for (const std::string& op : order_) {
-            PrintRow(op, rows_.at(op));
+            Row& row = rows_.at(op);
+            row.variation = variation_[op];
+            PrintRow(op, row);
         }
+        std::printf("(cv: coefficient of variation over the repetitions; ! marks a row whose "
+                    "korvel or best peer varies by more than %.0f%%)\n",
+                    100.0 * kNoisyVariation);
     }
 
 private:
-    void Record(const Run& run) {
+    // The operation (with its argument) and the implementation of a run.
+    static bool Split(const Run& run, std::string& op, std::string& impl) {
         const std::string& name = run.run_name.function_name;
         const std::size_t slash = name.find('/');
         if (slash == std::string::npos) {
-            return;
+            return false;
         }
-        std::string op = name.substr(0, slash);
+        op = name.substr(0, slash);
         if (!run.run_name.args.empty()) {
             op += " n=" + run.run_name.args;
         }
-        const std::string impl = name.substr(slash + 1);
+        impl = name.substr(slash + 1);
+        return true;
+    }
+
+    // The coefficient of variation is a ratio: the aggregate carries it as
+    // its accumulated time, unscaled.
+    void RecordVariation(const Run& run) {
+        std::string op, impl;
+        if (Split(run, op, impl)) {
+            variation_[op][impl] = run.real_accumulated_time;
+        }
+    }
+
+    void Record(const Run& run) {
+        std::string op, impl;
+        if (!Split(run, op, impl)) {
+            return;
+        }
         if (rows_.find(op) == rows_.end()) {
             order_.push_back(op);
             first_[op] = Position(run);
@@ -141,8 +181,22 @@ private:
         if (korvel != row.nanoseconds.end() && bestName != "-") {
             std::snprintf(ratio, sizeof ratio, "%.2f", korvel->second / best);
         }
-        std::printf("%-36s %12s %12s  %-20s %6s  %s\n", op.c_str(), korvelText.c_str(),
-                    bestText.c_str(), ("(" + bestName + ")").c_str(), ratio, references.c_str());
+        const auto variation = [&row](const std::string& impl) {
+            const auto v = row.variation.find(impl);
+            return v == row.variation.end() ? -1.0 : v->second;
+        };
+        const double korvelCv = variation("korvel"), peerCv = variation(bestName);
+        const auto cvText = [](double cv) {
+            char text[16] = "-";
+            if (cv >= 0.0) {
+                std::snprintf(text, sizeof text, "%.1f%%", 100.0 * cv);
+            }
+            return std::string(text);
+        };
+        const bool noisy = korvelCv > kNoisyVariation || peerCv > kNoisyVariation;
+        std::printf("%-36s %12s %6s %12s %6s  %-20s %6s%s %s\n", op.c_str(), korvelText.c_str(),
+                    cvText(korvelCv).c_str(), bestText.c_str(), cvText(peerCv).c_str(),
+                    ("(" + bestName + ")").c_str(), ratio, noisy ? "!" : " ", references.c_str());
     }
 
     // Registration order of a benchmark instance: its family, then its
@@ -155,6 +209,7 @@ private:
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> first_;
     std::vector<std::string> order_;
     std::map<std::string, Row> rows_;
+    std::map<std::string, std::map<std::string, double>> variation_;
 };
 
 } // namespace

@@ -101,17 +101,18 @@ double KorvelDeterminant(std::size_t i) {
 
 // ------------------------------------------------------------------ product
 
+template <bool kStored = false>
 void Product_korvel(benchmark::State& state) {
     const std::vector<ixMtx4d> m = KorvelMatrices();
+    bench::Sink<ixMtx4d, kStored> out;
     std::size_t i = 0;
     for (auto _ : state) {
-        ixMtx4d p = m[i & bench::kPoolMask] * m[(i + 1) & bench::kPoolMask];
-        benchmark::DoNotOptimize(p);
+        out.Put(i, m[i & bench::kPoolMask] * m[(i + 1) & bench::kPoolMask]);
         ++i;
     }
 }
 
-template <class Matrix>
+template <class Matrix, bool kStored = false>
 void Product_eigen(benchmark::State& state) {
     const std::vector<Matrix> m = EigenMatrices<Matrix>();
     for (std::size_t i = 0; i < bench::kPool; ++i) {
@@ -121,14 +122,15 @@ void Product_eigen(benchmark::State& state) {
             return;
         }
     }
+    bench::Sink<Matrix, kStored> out;
     std::size_t i = 0;
     for (auto _ : state) {
-        Matrix p = m[i & bench::kPoolMask] * m[(i + 1) & bench::kPoolMask];
-        benchmark::DoNotOptimize(p);
+        out.Put(i, m[i & bench::kPoolMask] * m[(i + 1) & bench::kPoolMask]);
         ++i;
     }
 }
 
+template <bool kStored = false>
 void Product_glm(benchmark::State& state) {
     const std::vector<glm::dmat4> m = GlmMatrices();
     for (std::size_t i = 0; i < bench::kPool; ++i) {
@@ -137,18 +139,24 @@ void Product_glm(benchmark::State& state) {
             return;
         }
     }
+    bench::Sink<glm::dmat4, kStored> out;
     std::size_t i = 0;
     for (auto _ : state) {
-        glm::dmat4 p = m[(i + 1) & bench::kPoolMask] * m[i & bench::kPoolMask];
-        benchmark::DoNotOptimize(p);
+        out.Put(i, m[(i + 1) & bench::kPoolMask] * m[i & bench::kPoolMask]);
         ++i;
     }
 }
 
-BENCHMARK(Product_korvel)->Name("Mtx4d product/korvel");
+BENCHMARK(Product_korvel<>)->Name("Mtx4d product/korvel");
 BENCHMARK(Product_eigen<ColMajor4d>)->Name("Mtx4d product/eigen");
 BENCHMARK(Product_eigen<RowMajor4d>)->Name("Mtx4d product/eigen-rowmajor");
-BENCHMARK(Product_glm)->Name("Mtx4d product/glm");
+BENCHMARK(Product_glm<>)->Name("Mtx4d product/glm");
+
+// The same products, each result stored in a ring of outputs.
+BENCHMARK(Product_korvel<true>)->Name("Mtx4d product stored/korvel");
+BENCHMARK(Product_eigen<ColMajor4d, true>)->Name("Mtx4d product stored/eigen");
+BENCHMARK(Product_eigen<RowMajor4d, true>)->Name("Mtx4d product stored/eigen-rowmajor");
+BENCHMARK(Product_glm<true>)->Name("Mtx4d product stored/glm");
 
 // ------------------------------------------------------------------ inverse
 

@@ -3,8 +3,10 @@
 // korvel multiplies row vectors on the left: p * M. The same transform in
 // Eigen is M^T * p (column vectors), held as a column-major Matrix4d or as an
 // Affine3d; in GLM it is the row-major M memcpy'd into a dmat4 times a
-// column dvec4. Every korvel call crosses the shared-library boundary, the
-// peers are inlined into the loop.
+// column dvec4. korvel's products are inline in the host, as the peers are
+// (call_bench.cpp times the same products called through the library).
+// Each product is timed twice: its result only shown to the optimiser, and
+// stored in a ring of outputs read after the loop.
 #include "bench_support.h"
 
 #include <korvel/mtx4d.h>
@@ -130,15 +132,15 @@ bool AgreesWithKorvel(Peer peer) {
 
 // ------------------------------------------------------------------- korvel
 
-template <class Tuple>
+template <class Tuple, bool kStored = false>
 void Product_korvel(benchmark::State& state) {
     const std::vector<ixMtx4d> m = KorvelMatrices();
     const std::vector<Tuple> t = KorvelTuples<Tuple>();
+    bench::Sink<Tuple, kStored> out;
     std::size_t i = 0;
     for (auto _ : state) {
         Tuple p = t[i & bench::kPoolMask];
-        Tuple r = p * m[(i * 5) & bench::kPoolMask];
-        benchmark::DoNotOptimize(r);
+        out.Put(i, p * m[(i * 5) & bench::kPoolMask]);
         ++i;
     }
 }
@@ -146,7 +148,7 @@ void Product_korvel(benchmark::State& state) {
 // -------------------------------------------------------------------- Eigen
 
 // w = 1 for a point, 0 for a vector: the homogeneous product M^T * (t, w).
-template <int W>
+template <int W, bool kStored = false>
 void Homogeneous_eigen(benchmark::State& state) {
     const std::vector<Eigen::Matrix4d> m = EigenMatrices();
     const std::vector<Eigen::Vector3d> t = EigenTuples();
@@ -161,15 +163,16 @@ void Homogeneous_eigen(benchmark::State& state) {
         state.SkipWithError("Eigen result differs from korvel's");
         return;
     }
+    bench::Sink<Eigen::Vector4d, kStored> out;
     std::size_t i = 0;
     for (auto _ : state) {
         const Eigen::Vector3d& p = t[i & bench::kPoolMask];
-        Eigen::Vector4d r = m[(i * 5) & bench::kPoolMask] * Eigen::Vector4d(p.x(), p.y(), p.z(), W);
-        benchmark::DoNotOptimize(r);
+        out.Put(i, m[(i * 5) & bench::kPoolMask] * Eigen::Vector4d(p.x(), p.y(), p.z(), W));
         ++i;
     }
 }
 
+template <bool kStored = false>
 void PointAffine_eigen(benchmark::State& state) {
     const std::vector<Eigen::Affine3d> m = EigenAffines();
     const std::vector<Eigen::Vector3d> t = EigenTuples();
@@ -182,14 +185,15 @@ void PointAffine_eigen(benchmark::State& state) {
         state.SkipWithError("Eigen result differs from korvel's");
         return;
     }
+    bench::Sink<Eigen::Vector3d, kStored> out;
     std::size_t i = 0;
     for (auto _ : state) {
-        Eigen::Vector3d r = m[(i * 5) & bench::kPoolMask] * t[i & bench::kPoolMask];
-        benchmark::DoNotOptimize(r);
+        out.Put(i, m[(i * 5) & bench::kPoolMask] * t[i & bench::kPoolMask]);
         ++i;
     }
 }
 
+template <bool kStored = false>
 void VectorLinear_eigen(benchmark::State& state) {
     const std::vector<Eigen::Matrix3d> m = EigenLinears();
     const std::vector<Eigen::Vector3d> t = EigenTuples();
@@ -202,17 +206,17 @@ void VectorLinear_eigen(benchmark::State& state) {
         state.SkipWithError("Eigen result differs from korvel's");
         return;
     }
+    bench::Sink<Eigen::Vector3d, kStored> out;
     std::size_t i = 0;
     for (auto _ : state) {
-        Eigen::Vector3d r = m[(i * 5) & bench::kPoolMask] * t[i & bench::kPoolMask];
-        benchmark::DoNotOptimize(r);
+        out.Put(i, m[(i * 5) & bench::kPoolMask] * t[i & bench::kPoolMask]);
         ++i;
     }
 }
 
 // ---------------------------------------------------------------------- GLM
 
-template <int W>
+template <int W, bool kStored = false>
 void Homogeneous_glm(benchmark::State& state) {
     const std::vector<glm::dmat4> m = GlmMatrices();
     const std::vector<glm::dvec3> t = GlmTuples();
@@ -226,22 +230,33 @@ void Homogeneous_glm(benchmark::State& state) {
         state.SkipWithError("GLM result differs from korvel's");
         return;
     }
+    bench::Sink<glm::dvec4, kStored> out;
     std::size_t i = 0;
     for (auto _ : state) {
-        glm::dvec4 r = m[(i * 5) & bench::kPoolMask] * glm::dvec4(t[i & bench::kPoolMask], W);
-        benchmark::DoNotOptimize(r);
+        out.Put(i, m[(i * 5) & bench::kPoolMask] * glm::dvec4(t[i & bench::kPoolMask], W));
         ++i;
     }
 }
 
 BENCHMARK(Product_korvel<ixCoord3d>)->Name("Point * Mtx4d/korvel");
 BENCHMARK(Homogeneous_eigen<1>)->Name("Point * Mtx4d/eigen");
-BENCHMARK(PointAffine_eigen)->Name("Point * Mtx4d/eigen-affine");
+BENCHMARK(PointAffine_eigen<>)->Name("Point * Mtx4d/eigen-affine");
 BENCHMARK(Homogeneous_glm<1>)->Name("Point * Mtx4d/glm");
 
 BENCHMARK(Product_korvel<ixVec3d>)->Name("Vector * Mtx4d/korvel");
 BENCHMARK(Homogeneous_eigen<0>)->Name("Vector * Mtx4d/eigen");
-BENCHMARK(VectorLinear_eigen)->Name("Vector * Mtx4d/eigen-linear");
+BENCHMARK(VectorLinear_eigen<>)->Name("Vector * Mtx4d/eigen-linear");
 BENCHMARK(Homogeneous_glm<0>)->Name("Vector * Mtx4d/glm");
+
+// The same products, each result stored in a ring of outputs.
+BENCHMARK(Product_korvel<ixCoord3d, true>)->Name("Point * Mtx4d stored/korvel");
+BENCHMARK(Homogeneous_eigen<1, true>)->Name("Point * Mtx4d stored/eigen");
+BENCHMARK(PointAffine_eigen<true>)->Name("Point * Mtx4d stored/eigen-affine");
+BENCHMARK(Homogeneous_glm<1, true>)->Name("Point * Mtx4d stored/glm");
+
+BENCHMARK(Product_korvel<ixVec3d, true>)->Name("Vector * Mtx4d stored/korvel");
+BENCHMARK(Homogeneous_eigen<0, true>)->Name("Vector * Mtx4d stored/eigen");
+BENCHMARK(VectorLinear_eigen<true>)->Name("Vector * Mtx4d stored/eigen-linear");
+BENCHMARK(Homogeneous_glm<0, true>)->Name("Vector * Mtx4d stored/glm");
 
 } // namespace

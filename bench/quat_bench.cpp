@@ -183,9 +183,29 @@ void QuatToMat_eigen(benchmark::State& state) {
     }
 }
 
+// The same work as EyeQuatToMat: the quaternion normalised first (a square
+// root and a division where korvel divides by |q|^2), all sixteen elements
+// of a 4x4 matrix written.
+void QuatToMatEqualWork_eigen(benchmark::State& state) {
+    if (!QuatToMatAgrees()) {
+        state.SkipWithError("Eigen result differs from korvel's");
+        return;
+    }
+    const std::vector<Eigen::Quaterniond> q = EigenQuaternions();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Eigen::Matrix4d m = Eigen::Matrix4d::Identity();
+        m.topLeftCorner<3, 3>() = q[i & bench::kPoolMask].normalized().toRotationMatrix();
+        benchmark::DoNotOptimize(m);
+        ++i;
+    }
+}
+
 BENCHMARK(MatToQuat_korvel)->Name("EyeMatToQuat/korvel");
 BENCHMARK(MatToQuat_eigen)->Name("EyeMatToQuat/eigen");
 BENCHMARK(QuatToMat_korvel)->Name("EyeQuatToMat/korvel");
+BENCHMARK(QuatToMat_korvel)->Name("EyeQuatToMat equal work/korvel");
 BENCHMARK(QuatToMat_eigen)->Name("EyeQuatToMat/eigen");
+BENCHMARK(QuatToMatEqualWork_eigen)->Name("EyeQuatToMat equal work/eigen-normalized");
 
 } // namespace

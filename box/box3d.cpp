@@ -4,26 +4,15 @@
 
 #include "box/box3d_kernels.h"
 #include "box/take_rules.h"
+#include "frame/load_time_choice.h"
 #include "matrix/matrix_elements.h"
 
 #include <cmath>
 
 using korvel::detail::Elements;
+using korvel::detail::Higher;
+using korvel::detail::Lower;
 using korvel::detail::ScaledAbout;
-
-namespace {
-
-// The smaller of a and b; on a tie (or when b is NaN) a.
-double Lower(double a, double b) {
-    return b < a ? b : a;
-}
-
-// The larger of a and b; on a tie (or when b is NaN) a.
-double Higher(double a, double b) {
-    return b > a ? b : a;
-}
-
-} // namespace
 
 ixBox3d::ixBox3d(const ixCoord3d& a, const ixCoord3d& b)
     : min_(Lower(a.x, b.x), Lower(a.y, b.y), Lower(a.z, b.z)),
@@ -81,25 +70,43 @@ ixBox3d& ixBox3d::operator*=(double s) {
     return *this;
 }
 
+#if !KORVEL_CHOSEN_AT_LOAD
 ixBox3d ixBox3d::operator*(const ixMtx4d& m) const {
     // The two-point box of min_ and max_, as the two-point constructor sorts.
-    const double sorted[6] = {Lower(min_.x, max_.x),  Lower(min_.y, max_.y),
-                              Lower(min_.z, max_.z),  Higher(min_.x, max_.x),
-                              Higher(min_.y, max_.y), Higher(min_.z, max_.z)};
+    double sorted[6];
+    korvel::detail::SortCorners(&min_.x, sorted);
     ixBox3d r;
     korvel::detail::TransformBox(Elements(m), sorted, &r.min_.x);
     return r;
 }
+#endif
 
 // One point product and three vector products: the corner min + a subset of
 // the edges maps to o + the same subset of the mapped edges, which for an
 // affine m is the image of that corner up to rounding. The kernel keeps the
 // operations and the strict comparisons of the scalar products and takes.
+#if KORVEL_CHOSEN_AT_LOAD
+// The kernel itself, chosen when the library is loaded (see
+// frame/load_time_choice.h); the matrix is passed as its sixteen doubles.
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_box3d_transform() {
+    using namespace korvel::detail;
+    return Address(CpuHasAvx2WhileLoading() ? &TransformedBoxAvx2 : &TransformedBoxPortable);
+}
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_box3d_transform_in_place() {
+    using namespace korvel::detail;
+    return Address(CpuHasAvx2WhileLoading() ? &TransformBoxInPlaceAvx2
+                                            : &TransformBoxInPlacePortable);
+}
+// ixBox3d::operator*(const ixMtx4d&) const, ixBox3d::operator*=(const ixMtx4d&)
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZNK7ixBox3dmlERK7ixMtx4d", "korvel_choose_box3d_transform");
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZN7ixBox3dmLERK7ixMtx4d", "korvel_choose_box3d_transform_in_place");
+#else
 ixBox3d& ixBox3d::operator*=(const ixMtx4d& m) {
     // min_ and max_ are six consecutive doubles (see Box3dLayout).
     korvel::detail::TransformBox(Elements(m), &min_.x, &min_.x);
     return *this;
 }
+#endif
 
 int ixBox3d::operator==(const ixBox3d& b) const {
     return min_ == b.min_ && max_ == b.max_;

@@ -1,6 +1,8 @@
 // Internal kernels; see box3d_kernels.h.
 #include "box/box3d_kernels.h"
 
+#include "box/take_rules.h"
+
 #if KORVEL_HAVE_AVX2_KERNELS
 #include <immintrin.h>
 #endif
@@ -130,6 +132,36 @@ namespace {
 const bool kAvx2 = CpuHasAvx2();
 
 } // namespace
+
+ixBox3d& TransformBoxInPlacePortable(ixBox3d& box, const double* m) {
+    double* corners = reinterpret_cast<double*>(&box);
+    TransformBoxPortable(m, corners, corners);
+    return box;
+}
+
+ixBox3d TransformedBoxPortable(const ixBox3d& box, const double* m) {
+    double sorted[6];
+    SortCorners(reinterpret_cast<const double*>(&box), sorted);
+    ixBox3d r;
+    TransformBoxPortable(m, sorted, reinterpret_cast<double*>(&r));
+    return r;
+}
+
+#if KORVEL_HAVE_AVX2_KERNELS
+__attribute__((target("avx2"))) ixBox3d TransformedBoxAvx2(const ixBox3d& box, const double* m) {
+    double sorted[6];
+    SortCorners(reinterpret_cast<const double*>(&box), sorted);
+    ixBox3d r;
+    TransformBoxAvx2(m, sorted, reinterpret_cast<double*>(&r));
+    return r;
+}
+
+__attribute__((target("avx2"))) ixBox3d& TransformBoxInPlaceAvx2(ixBox3d& box, const double* m) {
+    double* corners = reinterpret_cast<double*>(&box);
+    TransformBoxAvx2(m, corners, corners);
+    return box;
+}
+#endif
 
 void TransformBox(const double* m, const double* box, double* out) {
 #if KORVEL_HAVE_AVX2_KERNELS

@@ -13,6 +13,8 @@
 // may overlap the input.
 #pragma once
 
+#include <korvel/box3d.h>
+
 #include "frame/cpu_features.h"
 
 namespace korvel::detail {
@@ -35,5 +37,18 @@ __attribute__((target("avx2"))) void TransformBoxAvx2(const double* m, const dou
 
 /// The AVX2 path where available, else the portable path.
 void TransformBox(const double* m, const double* box, double* out);
+
+/// box := the box carried by the sixteen doubles m, in place, returning
+/// box: the calling convention of ixBox3d::operator*=(const ixMtx4d&), whose
+/// six doubles are the min and max corners (asserted in <korvel/box3d.h>).
+ixBox3d& TransformBoxInPlacePortable(ixBox3d& box, const double* m);
+/// The two-point box of box's corners (SortCorners) carried by the sixteen
+/// doubles m: the calling convention of ixBox3d::operator*(const ixMtx4d&)
+/// const.
+ixBox3d TransformedBoxPortable(const ixBox3d& box, const double* m);
+#if KORVEL_HAVE_AVX2_KERNELS
+__attribute__((target("avx2"))) ixBox3d& TransformBoxInPlaceAvx2(ixBox3d& box, const double* m);
+__attribute__((target("avx2"))) ixBox3d TransformedBoxAvx2(const ixBox3d& box, const double* m);
+#endif
 
 } // namespace korvel::detail

@@ -1,6 +1,7 @@
 #include <korvel/mtx4d.h>
 
 #include "frame/constants.h"
+#include "frame/load_time_choice.h"
 #include "frame/math_functions.h"
 #include "matrix/alignment_rules.h"
 #include "matrix/mtx4d_kernels.h"
@@ -119,6 +120,49 @@ void ixMtx4d::GetData(double (*const out)[4]) const {
 
 // ---------------------------------------------------------------- products
 
+#if KORVEL_CHOSEN_AT_LOAD
+// The product, its in-place form, the adjugate, the determinant and the
+// inverse are the kernels themselves, chosen when the library is loaded
+// (see frame/load_time_choice.h); each kernel reads all of its input before
+// it writes, so `m *= m` is correct.
+namespace korvel::detail {
+
+template <class F>
+AnyFunction Choose(F* avx2, F* portable) {
+    return Address(CpuHasAvx2WhileLoading() ? avx2 : portable);
+}
+
+} // namespace korvel::detail
+
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_mtx4d_product() {
+    using namespace korvel::detail;
+    return Choose(&Product4x4Avx2, &Product4x4Portable);
+}
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_mtx4d_product_in_place() {
+    using namespace korvel::detail;
+    return Choose(&MulInPlaceAvx2, &MulInPlacePortable);
+}
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_mtx4d_adjoint() {
+    using namespace korvel::detail;
+    return Choose(&Adjoint4x4Avx2, &Adjoint4x4Portable);
+}
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_mtx4d_determinant() {
+    using namespace korvel::detail;
+    return Choose(&Determinant4x4Avx2, &Determinant4x4Portable);
+}
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_mtx4d_invert() {
+    using namespace korvel::detail;
+    return Choose(&Invert4x4Avx2, &Invert4x4Portable);
+}
+
+// ixMtx4d::operator*(const ixMtx4d&) const, ixMtx4d::operator*=(const
+// ixMtx4d&), Adjoint(ixMtx4d&) const, Determinant() const, Invert().
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZNK7ixMtx4dmlERKS_", "korvel_choose_mtx4d_product");
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZN7ixMtx4dmLERKS_", "korvel_choose_mtx4d_product_in_place");
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZNK7ixMtx4d7AdjointERS_", "korvel_choose_mtx4d_adjoint");
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZNK7ixMtx4d11DeterminantEv", "korvel_choose_mtx4d_determinant");
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZN7ixMtx4d6InvertEv", "korvel_choose_mtx4d_invert");
+#else
 ixMtx4d ixMtx4d::operator*(const ixMtx4d& b) const {
     return korvel::detail::Product4x4(m, b.m);
 }
@@ -127,6 +171,7 @@ ixMtx4d& ixMtx4d::operator*=(const ixMtx4d& b) {
     korvel::detail::Mul4x4(m, b.m, m); // the kernel reads all of both first
     return *this;
 }
+#endif
 
 ixVec3d ixMtx4d::operator*(const ixVec3d& v) const {
     return ixVec3d(m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
@@ -136,6 +181,7 @@ ixVec3d ixMtx4d::operator*(const ixVec3d& v) const {
 
 // ------------------------------------------------ adjugate and determinants
 
+#if !KORVEL_CHOSEN_AT_LOAD
 double ixMtx4d::Adjoint(ixMtx4d& adj) const {
     return korvel::detail::Adjoint4x4(m, adj.m);
 }
@@ -143,15 +189,18 @@ double ixMtx4d::Adjoint(ixMtx4d& adj) const {
 double ixMtx4d::Determinant() const {
     return korvel::detail::Determinant4x4(m);
 }
+#endif
 
 double ixMtx4d::Determinant3() const {
     return m[0][0] * m[1][1] * m[2][2] + m[0][1] * m[1][2] * m[2][0] + m[0][2] * m[1][0] * m[2][1] -
            m[0][0] * m[1][2] * m[2][1] - m[0][1] * m[1][0] * m[2][2] - m[0][2] * m[1][1] * m[2][0];
 }
 
+#if !KORVEL_CHOSEN_AT_LOAD
 double ixMtx4d::Invert() {
     return korvel::detail::Invert4x4(m);
 }
+#endif
 
 ixMtx4d ixMtx4d::Transpose() const {
     ixMtx4d t;

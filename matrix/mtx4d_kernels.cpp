@@ -60,6 +60,13 @@ ixMtx4d Product4x4Portable(const Rows4& a, const Rows4& b) {
     return ixMtx4d(&p[0][0]);
 }
 
+// ixMtx4d holds nothing but its sixteen doubles, row by row.
+ixMtx4d& MulInPlacePortable(ixMtx4d& a, const Rows4& b) {
+    Rows4& rows = reinterpret_cast<Rows4&>(a);
+    Mul4x4Portable(rows, b, rows);
+    return a;
+}
+
 double Adjoint4x4Portable(const Rows4& a, Rows4& adj) {
     // The twelve 2x2 sub-determinants of rows 0-1 (s) and rows 2-3 (c),
     // each formed once; every cofactor is three of them.
@@ -313,6 +320,12 @@ KORVEL_AVX2 ixMtx4d Product4x4Avx2(const Rows4& a, const Rows4& b) {
     alignas(32) double p[4][4];
     Store(Product(a, b), p);
     return ixMtx4d(&p[0][0]);
+}
+
+KORVEL_AVX2 ixMtx4d& MulInPlaceAvx2(ixMtx4d& a, const Rows4& b) {
+    Rows4& rows = reinterpret_cast<Rows4&>(a);
+    Store(Product(rows, b), rows);
+    return a;
 }
 
 KORVEL_AVX2 double Adjoint4x4Avx2(const Rows4& a, Rows4& adj) {

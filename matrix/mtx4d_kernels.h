@@ -25,6 +25,8 @@ void Mul4x4(const Rows4& a, const Rows4& b, Rows4& out);
 void Mul4x4Portable(const Rows4& a, const Rows4& b, Rows4& out);
 /// The same product returned as a matrix (Product4x4 is below).
 ixMtx4d Product4x4Portable(const Rows4& a, const Rows4& b);
+/// a := a * b, returning a: the calling convention of ixMtx4d::operator*=.
+ixMtx4d& MulInPlacePortable(ixMtx4d& a, const Rows4& b);
 
 /// Writes the classical adjugate of a into adj (which may be a) and returns
 /// the determinant, the expansion along row 0 of a and column 0 of adj.
@@ -48,6 +50,7 @@ double Invert4x4Portable(Rows4& m);
 /// The AVX2 paths: callable only where CpuHasAvx2() is true.
 void Mul4x4Avx2(const Rows4& a, const Rows4& b, Rows4& out);
 ixMtx4d Product4x4Avx2(const Rows4& a, const Rows4& b);
+ixMtx4d& MulInPlaceAvx2(ixMtx4d& a, const Rows4& b);
 double Adjoint4x4Avx2(const Rows4& a, Rows4& adj);
 double Determinant4x4Avx2(const Rows4& a);
 double Invert4x4Avx2(Rows4& m);

@@ -1,5 +1,6 @@
 #include <korvel/point_batch.h>
 
+#include "frame/load_time_choice.h"
 #include "vector/point_batch_kernels.h"
 
 namespace korvel {
@@ -12,12 +13,15 @@ const double* Doubles(const ixTuple3d* t) {
     return t == nullptr ? nullptr : &t->x;
 }
 
+#if !KORVEL_CHOSEN_AT_LOAD
 double* Doubles(ixTuple3d* t) {
     return t == nullptr ? nullptr : &t->x;
 }
+#endif
 
 } // namespace
 
+#if !KORVEL_CHOSEN_AT_LOAD
 void TransformPoints(const ixMtx4d& m, const ixCoord3d* in, ixCoord3d* out, std::size_t n) {
     detail::TransformPoints(m[0], Doubles(in), Doubles(out), n);
 }
@@ -25,6 +29,7 @@ void TransformPoints(const ixMtx4d& m, const ixCoord3d* in, ixCoord3d* out, std:
 void TransformVectors(const ixMtx4d& m, const ixVec3d* in, ixVec3d* out, std::size_t n) {
     detail::TransformVectors(m[0], Doubles(in), Doubles(out), n);
 }
+#endif
 
 ixBox3d BoundingBox(const ixCoord3d* points, std::size_t n) {
     ixBox3d box;
@@ -38,3 +43,23 @@ ixBox3d BoundingBox(const ixCoord3d* points, std::size_t n) {
 }
 
 } // namespace korvel
+
+#if KORVEL_CHOSEN_AT_LOAD
+// The two transforms are their kernels, chosen when the library is loaded
+// (see frame/load_time_choice.h): a matrix reference and a tuple pointer are
+// the addresses of their doubles.
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_transform_points() {
+    using namespace korvel::detail;
+    return Address(CpuHasAvx2WhileLoading() ? &TransformPointsAvx2 : &TransformPointsPortable);
+}
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_transform_vectors() {
+    using namespace korvel::detail;
+    return Address(CpuHasAvx2WhileLoading() ? &TransformVectorsAvx2 : &TransformVectorsPortable);
+}
+// korvel::TransformPoints(const ixMtx4d&, const ixCoord3d*, ixCoord3d*, std::size_t) and
+// korvel::TransformVectors(const ixMtx4d&, const ixVec3d*, ixVec3d*, std::size_t)
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZN6korvel15TransformPointsERK7ixMtx4dPK9ixCoord3dPS3_m",
+                             "korvel_choose_transform_points");
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZN6korvel16TransformVectorsERK7ixMtx4dPK7ixVec3dPS3_m",
+                             "korvel_choose_transform_vectors");
+#endif

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <korvel/export.h>
+#include <korvel/host_inline.h>
 #include <korvel/vec3d.h>
 
 #include <cstddef>
@@ -71,13 +72,13 @@ public:
     /// 1 when all sixteen elements are exactly equal (NaN never is).
     int operator==(const ixMtx4d& b) const;
     /// Pointer to the first double of row r.
-    double* operator[](long r);
-    const double* operator[](long r) const;
+    KORVEL_HOST_INLINE double* operator[](long r);
+    KORVEL_HOST_INLINE const double* operator[](long r) const;
 
     /// this * b over all four rows and columns.
-    ixMtx4d operator*(const ixMtx4d& b) const;
+    KORVEL_HOST_INLINE_IF_AVX2 ixMtx4d operator*(const ixMtx4d& b) const;
     /// this := this * b; `m *= m` is correct.
-    ixMtx4d& operator*=(const ixMtx4d& b);
+    KORVEL_HOST_INLINE_IF_AVX2 ixMtx4d& operator*=(const ixMtx4d& b);
     /// Column-vector product: result r = mr0*x + mr1*y + mr2*z.
     ixVec3d operator*(const ixVec3d& v) const;
 
@@ -160,3 +161,6 @@ private:
 static_assert(sizeof(ixMtx4d) == 16 * sizeof(double), "ixMtx4d is sixteen doubles");
 static_assert(std::is_trivially_copyable<ixMtx4d>::value, "ixMtx4d is copied as plain memory");
 static_assert(std::is_standard_layout<ixMtx4d>::value, "ixMtx4d has standard layout");
+
+// The host's inline copies of the products and of element access.
+#include <korvel/mtx4d_products.h>

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <korvel/export.h>
+#include <korvel/host_inline.h>
 #include <korvel/vec2d.h>
 
 #include <cstddef>
@@ -28,7 +29,7 @@ public:
     constexpr ixTuple3d() : x(0.0), y(0.0), z(0.0) {}
     constexpr ixTuple3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
     /// Reads p[0], p[1], p[2].
-    ixTuple3d(const double* p);
+    KORVEL_HOST_INLINE ixTuple3d(const double* p);
     ixTuple3d(const ixTuple3d&) = default;
     ixTuple3d& operator=(const ixTuple3d&) = default;
     ~ixTuple3d() = default;
@@ -39,8 +40,8 @@ public:
     /// Component i: 0 = x, 1 = y, 2 = z. The index is not validated; only
     /// 0, 1 and 2 are meaningful (any other index yields z, never memory
     /// outside the tuple).
-    double& operator[](long i);
-    double operator[](long i) const;
+    KORVEL_HOST_INLINE double& operator[](long i);
+    KORVEL_HOST_INLINE double operator[](long i) const;
 
     /// 1 when all three components are exactly equal (NaN is never equal).
     int operator==(const ixTuple3d& t) const;
@@ -75,7 +76,7 @@ class KORVEL_API ixVec3d : public ixTuple3d {
 public:
     constexpr ixVec3d() = default;
     constexpr ixVec3d(double x_, double y_, double z_) : ixTuple3d(x_, y_, z_) {}
-    ixVec3d(const double* p);
+    KORVEL_HOST_INLINE ixVec3d(const double* p);
     ixVec3d(const ixVec3d&) = default;
     /// Builds a vector from any tuple, a point included.
     constexpr ixVec3d(const ixTuple3d& t) : ixTuple3d(t) {}
@@ -89,12 +90,12 @@ public:
     ixVec3d operator*(double s);
     ixVec3d operator/(double s);
     /// Row-vector product with the upper-left 3x3 block (no translation).
-    ixVec3d operator*(const ixMtx4d& m);
+    KORVEL_HOST_INLINE_IF_SSE2 ixVec3d operator*(const ixMtx4d& m);
     ixVec3d& operator+=(const ixVec3d& v);
     ixVec3d& operator-=(const ixVec3d& v);
     ixVec3d& operator*=(double s);
     ixVec3d& operator/=(double s);
-    ixVec3d& operator*=(const ixMtx4d& m);
+    KORVEL_HOST_INLINE_IF_SSE2 ixVec3d& operator*=(const ixMtx4d& m);
 
     double Dot(const ixVec3d& v) const;
     ixVec3d Cross(const ixVec3d& v);
@@ -128,7 +129,7 @@ class KORVEL_API ixCoord3d : public ixTuple3d {
 public:
     constexpr ixCoord3d() = default;
     constexpr ixCoord3d(double x_, double y_, double z_) : ixTuple3d(x_, y_, z_) {}
-    ixCoord3d(const double* p);
+    KORVEL_HOST_INLINE ixCoord3d(const double* p);
     ixCoord3d(const ixCoord3d&) = default;
     /// Builds a point from any tuple, a vector included.
     constexpr ixCoord3d(const ixTuple3d& t) : ixTuple3d(t) {}
@@ -146,11 +147,11 @@ public:
     ixCoord3d operator*(double s);
     /// Row-vector product with translation; column 3 is not read and
     /// nothing is divided.
-    ixCoord3d operator*(const ixMtx4d& m);
+    KORVEL_HOST_INLINE_IF_SSE2 ixCoord3d operator*(const ixMtx4d& m);
     ixCoord3d& operator+=(const ixVec3d& v);
     ixCoord3d& operator-=(const ixVec3d& v);
     ixCoord3d& operator*=(double s);
-    ixCoord3d& operator*=(const ixMtx4d& m);
+    KORVEL_HOST_INLINE_IF_SSE2 ixCoord3d& operator*=(const ixMtx4d& m);
     /// The point product divided by w = x*m03 + y*m13 + z*m23 + m33; when
     /// |w| < 1e-6 (strict) the product is returned undivided.
     ixCoord3d MulNormalize(const ixMtx4d& m);
@@ -180,3 +181,24 @@ static_assert(std::is_standard_layout<ixTuple3d>::value &&
                   std::is_standard_layout<ixVec3d>::value &&
                   std::is_standard_layout<ixCoord3d>::value,
               "spatial tuples have standard layout");
+
+#if KORVEL_HOST_INLINE_ENABLED
+// The host's inline copies of the library's out-of-line members (see
+// <korvel/host_inline.h>).
+inline ixTuple3d::ixTuple3d(const double* p) : x(p[0]), y(p[1]), z(p[2]) {}
+
+inline double& ixTuple3d::operator[](long i) {
+    return i == 0 ? x : (i == 1 ? y : z);
+}
+
+inline double ixTuple3d::operator[](long i) const {
+    return i == 0 ? x : (i == 1 ? y : z);
+}
+
+inline ixVec3d::ixVec3d(const double* p) : ixTuple3d(p) {}
+
+inline ixCoord3d::ixCoord3d(const double* p) : ixTuple3d(p) {}
+#endif
+
+// The matrix products defined inline need the complete matrix.
+#include <korvel/mtx4d.h>

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <korvel/export.h>
+#include <korvel/host_inline.h>
 
 #include <cstddef>
 #include <type_traits>
@@ -34,7 +35,7 @@ public:
     constexpr ixTuple3f() : x(0.0f), y(0.0f), z(0.0f) {}
     constexpr ixTuple3f(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
     /// Reads p[0], p[1], p[2].
-    ixTuple3f(const float* p);
+    KORVEL_HOST_INLINE ixTuple3f(const float* p);
     ixTuple3f(const ixTuple3f&) = default;
     ixTuple3f& operator=(const ixTuple3f&) = default;
     ~ixTuple3f() = default;
@@ -44,8 +45,8 @@ public:
     /// Component i: 0 = x, 1 = y, 2 = z. The index is not validated; only
     /// 0, 1 and 2 are meaningful (any other index yields z, never memory
     /// outside the tuple).
-    float& operator[](long i);
-    float operator[](long i) const;
+    KORVEL_HOST_INLINE float& operator[](long i);
+    KORVEL_HOST_INLINE float operator[](long i) const;
 
     /// 1 when all three components are exactly equal (NaN is never equal).
     int operator==(const ixTuple3f& t) const;
@@ -98,12 +99,12 @@ public:
     ixVec3f operator/(float s);
     /// Row-vector product with the upper-left 3x3 block (no translation),
     /// summed in double and rounded to float per component.
-    ixVec3f operator*(const ixMtx4d& m);
+    KORVEL_HOST_INLINE_IF_SSE2 ixVec3f operator*(const ixMtx4d& m);
     ixVec3f& operator+=(const ixVec3f& v);
     ixVec3f& operator-=(const ixVec3f& v);
     ixVec3f& operator*=(float s);
     ixVec3f& operator/=(float s);
-    ixVec3f& operator*=(const ixMtx4d& m);
+    KORVEL_HOST_INLINE_IF_SSE2 ixVec3f& operator*=(const ixMtx4d& m);
 
     /// x*v.x + y*v.y + z*v.z, summed in float from left to right.
     float Dot(const ixVec3f& v) const;
@@ -153,10 +154,10 @@ public:
     /// Row-vector product with translation, each component summed in double
     /// (the translation last) and rounded to float once; column 3 is not
     /// read and nothing is divided.
-    ixCoord3f operator*(const ixMtx4d& m);
+    KORVEL_HOST_INLINE_IF_SSE2 ixCoord3f operator*(const ixMtx4d& m);
     ixCoord3f& operator+=(const ixVec3f& v);
     ixCoord3f& operator-=(const ixVec3f& v);
-    ixCoord3f& operator*=(const ixMtx4d& m);
+    KORVEL_HOST_INLINE_IF_SSE2 ixCoord3f& operator*=(const ixMtx4d& m);
     /// The point product (rounded to float) divided in float by w, where
     /// w = x*m03 + y*m13 + z*m23 + m33 is formed in double and rounded to
     /// float only for the division; when |w| < 1e-6 (strict, tested in
@@ -178,3 +179,52 @@ static_assert(std::is_standard_layout<ixTuple3f>::value &&
                   std::is_standard_layout<ixVec3f>::value &&
                   std::is_standard_layout<ixCoord3f>::value,
               "single-precision spatial tuples have standard layout");
+
+#if KORVEL_HOST_INLINE_ENABLED
+// The host's inline copies of the library's out-of-line members (see
+// <korvel/host_inline.h>).
+inline ixTuple3f::ixTuple3f(const float* p) : x(p[0]), y(p[1]), z(p[2]) {}
+
+inline float& ixTuple3f::operator[](long i) {
+    return i == 0 ? x : (i == 1 ? y : z);
+}
+
+inline float ixTuple3f::operator[](long i) const {
+    return i == 0 ? x : (i == 1 ? y : z);
+}
+#endif
+
+// The matrix products defined inline need the complete matrix.
+#include <korvel/mtx4d.h>
+
+#if KORVEL_HOST_INLINE_SSE2
+// The components widened, products and sums in double as for ixVec3d and
+// ixCoord3d, each result rounded to float once.
+inline ixVec3f& ixVec3f::operator*=(const ixMtx4d& m) {
+    double rx, ry, rz;
+    korvel::host_inline::TupleTimes(korvel::host_inline::Elements(m), x, y, z, false, rx, ry, rz);
+    x = static_cast<float>(rx);
+    y = static_cast<float>(ry);
+    z = static_cast<float>(rz);
+    return *this;
+}
+
+inline ixVec3f ixVec3f::operator*(const ixMtx4d& m) {
+    ixVec3f r(*this);
+    return r *= m;
+}
+
+inline ixCoord3f& ixCoord3f::operator*=(const ixMtx4d& m) {
+    double rx, ry, rz;
+    korvel::host_inline::TupleTimes(korvel::host_inline::Elements(m), x, y, z, true, rx, ry, rz);
+    x = static_cast<float>(rx);
+    y = static_cast<float>(ry);
+    z = static_cast<float>(rz);
+    return *this;
+}
+
+inline ixCoord3f ixCoord3f::operator*(const ixMtx4d& m) {
+    ixCoord3f r(*this);
+    return r *= m;
+}
+#endif
