@@ -11,6 +11,7 @@
 #include <korvel/vec3d.h>
 
 #include "case_name.h"
+#include "golden_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -386,13 +387,7 @@ TEST(Box3d, TimesMatrix_RandomAffineIsBoundOfTransformedCorners) {
     }
 }
 
-// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
-// sequence the standard fixes: the same inputs on every platform.
-double Draw(std::mt19937& rng, double lo, double hi) {
-    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
-    const double u = (a * 67108864.0 + b) * 0x1p-53;
-    return lo + u * (hi - lo);
-}
+using golden::Draw;
 
 // FNV-1a over the bits of the box's six values, continuing from h.
 std::uint64_t Fnv1a(const ixBox3d& box, std::uint64_t h) {

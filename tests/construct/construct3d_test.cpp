@@ -14,6 +14,7 @@
 #include <korvel/mtx4d.h>
 
 #include "case_name.h"
+#include "golden_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -616,27 +617,12 @@ TEST(SpatialLnLnMinDistProperty, RandomParallelLines_FootAndOppositePoint) {
     }
 }
 
-// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
-// sequence the standard fixes: the same inputs on every platform.
-double Draw(std::mt19937& rng, double lo, double hi) {
-    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
-    const double u = (a * 67108864.0 + b) * 0x1p-53;
-    return lo + u * (hi - lo);
-}
+using golden::Draw;
+using golden::Fnv1a;
 
 ixVec3d DrawVector(std::mt19937& rng) {
     const double x = Draw(rng, -10, 10), y = Draw(rng, -10, 10), z = Draw(rng, -10, 10);
     return ixVec3d(x, y, z);
-}
-
-// FNV-1a over the bits of d, continuing from h.
-std::uint64_t Fnv1a(double d, std::uint64_t h) {
-    const std::uint64_t b = Bits(d);
-    for (int k = 0; k < 8; ++k) {
-        h ^= (b >> (8 * k)) & 0xffu;
-        h *= 0x100000001b3ull;
-    }
-    return h;
 }
 
 std::uint64_t Fnv1a(const ixTuple3d& t, std::uint64_t h) {

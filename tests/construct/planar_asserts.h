@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "golden_inputs.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -62,24 +64,9 @@ inline double Dist(const ixCoord2d& a, const ixCoord2d& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
-// sequence the standard fixes: the same inputs on every platform, so that
-// results can be held to golden bits.
-inline double Draw(std::mt19937& rng, double lo, double hi) {
-    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
-    const double u = (a * 67108864.0 + b) * 0x1p-53;
-    return lo + u * (hi - lo);
-}
+using golden::Draw;
 
-// FNV-1a over the bits of d, continuing from h.
-inline std::uint64_t Fnv1a(double d, std::uint64_t h) {
-    const std::uint64_t b = Bits(d);
-    for (int k = 0; k < 8; ++k) {
-        h ^= (b >> (8 * k)) & 0xffu;
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
+using golden::Fnv1a;
 
 inline std::uint64_t Fnv1a(const ixTuple2d& t, std::uint64_t h) {
     return Fnv1a(t.y, Fnv1a(t.x, h));

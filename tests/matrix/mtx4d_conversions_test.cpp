@@ -21,6 +21,7 @@
 
 #include "case_name.h"
 #include "frame/math_functions.h"
+#include "golden_inputs.h"
 #include "matrix/mtx4d_asserts.h"
 #include "matrix/reference3d.h"
 
@@ -327,15 +328,7 @@ double Draw(std::mt19937_64& rng, double lo, double hi) {
     return lo + u * (hi - lo);
 }
 
-// FNV-1a over the bits of d, continuing from h.
-std::uint64_t Fnv1a(double d, std::uint64_t h) {
-    const std::uint64_t b = Bits(d);
-    for (int k = 0; k < 8; ++k) {
-        h ^= (b >> (8 * k)) & 0xffu;
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
+using golden::Fnv1a;
 
 std::uint64_t Fnv1a(const ixVec4d& q, std::uint64_t h) {
     return Fnv1a(q.w, Fnv1a(q.z, Fnv1a(q.y, Fnv1a(q.x, h))));

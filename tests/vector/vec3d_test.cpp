@@ -11,6 +11,7 @@
 
 #include "case_name.h"
 #include "frame/math_functions.h"
+#include "golden_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -433,23 +434,8 @@ TEST_P(VecAngle, AngleAndCosine_GuardedByLengthProductAndAngleClamped) {
 
 INSTANTIATE_TEST_SUITE_P(Vec3d, VecAngle, ::testing::ValuesIn(kAngleCases), CaseName<AngleCase>);
 
-// A value in [lo, hi) from 53 random bits of two draws of std::mt19937, whose
-// sequence the standard fixes: the same inputs on every platform.
-double Draw(std::mt19937& rng, double lo, double hi) {
-    const std::uint32_t a = rng() >> 5, b = rng() >> 6;
-    const double u = (a * 67108864.0 + b) * 0x1p-53;
-    return lo + u * (hi - lo);
-}
-
-// FNV-1a over the bits of d, continuing from h.
-std::uint64_t Fnv1a(double d, std::uint64_t h) {
-    const std::uint64_t b = Bits(d);
-    for (int k = 0; k < 8; ++k) {
-        h ^= (b >> (8 * k)) & 0xffu;
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
+using golden::Draw;
+using golden::Fnv1a;
 
 // c = (u . v) / (|v| |u|): one division by the product. Dividing by each
 // length in turn rounds twice and differs in the last bit for many of these
