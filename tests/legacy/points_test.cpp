@@ -450,28 +450,41 @@ TEST(LegacyPointSame, StrictToleranceAtItsBoundary) {
 // ---------------------------------------------------------------------------
 // Segments and collinearity
 
-struct SegmentCase {
+// A point p, the two points a and b it is tested against, and the answer.
+struct ThreePointCase {
     std::string name;
     XYZ p, a, b;
     int expected;
 };
 
 // A case prints as its name: gtest would otherwise dump its bytes.
-void PrintTo(const SegmentCase& c, std::ostream* os) {
+void PrintTo(const ThreePointCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LegacySegmentTest : public ::testing::TestWithParam<SegmentCase> {};
+// The cases that lie in the plane z = 0, which the planar tests share.
+bool IsPlanar(const ThreePointCase& c) {
+    return c.p.z == 0 && c.a.z == 0 && c.b.z == 0;
+}
+
+// q without z, through the planar point's assignment from a spatial one.
+XY Planar(const XYZ& q) {
+    XY r;
+    r = q;
+    return r;
+}
+
+class LegacySegmentTest : public ::testing::TestWithParam<ThreePointCase> {};
 
 TEST_P(LegacySegmentTest, XyzIsOn) {
-    const SegmentCase& c = GetParam();
+    const ThreePointCase& c = GetParam();
     XYZ p = c.p, a = c.a, b = c.b;
     EXPECT_EQ(p.IsOn(a, b), c.expected);
     EXPECT_TRUE(Is(a, c.a.x, c.a.y, c.a.z));
     EXPECT_TRUE(Is(b, c.b.x, c.b.y, c.b.z));
 }
 
-const SegmentCase kSegmentCases[] = {
+const ThreePointCase kSegmentCases[] = {
     {"Inside", {1, 0, 0}, {0, 0, 0}, {2, 0, 0}, 1},
     {"BeyondEnd", {3, 0, 0}, {0, 0, 0}, {2, 0, 0}, 0},
     {"TenthMicronBeyondEnd", {2 + 1e-7, 0, 0}, {0, 0, 0}, {2, 0, 0}, 1},
@@ -488,66 +501,50 @@ const SegmentCase kSegmentCases[] = {
     {"JustUnderAMicronOffAxisPassesTheBoxTest", {1, 9e-7, 0}, {0, 0, 0}, {2, 0, 0}, 1}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, LegacySegmentTest, ::testing::ValuesIn(kSegmentCases),
-                         CaseName<SegmentCase>);
+                         CaseName<ThreePointCase>);
 
 // The planar segment test is the spatial one without z.
 TEST(LegacySegment, XyIsOnAgreesWithXyzOnEveryPlanarCase) {
-    for (const SegmentCase& c : kSegmentCases) {
-        if (c.p.z != 0 || c.a.z != 0 || c.b.z != 0) {
+    for (const ThreePointCase& c : kSegmentCases) {
+        if (!IsPlanar(c)) {
             continue;
         }
         SCOPED_TRACE(c.name);
-        XY p, a, b;
-        p = c.p;
-        a = c.a;
-        b = c.b;
+        XY p = Planar(c.p), a = Planar(c.a), b = Planar(c.b);
         EXPECT_EQ(p.IsOn(a, b), c.expected);
     }
 }
 
-struct ConLineCase {
-    std::string name;
-    XYZ p, a, b;
-    int expected;
-};
-
-// A case prints as its name: gtest would otherwise dump its bytes.
-void PrintTo(const ConLineCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class LegacyConLineTest : public ::testing::TestWithParam<ConLineCase> {};
+class LegacyConLineTest : public ::testing::TestWithParam<ThreePointCase> {};
 
 TEST_P(LegacyConLineTest, XyzIsConLine) {
-    const ConLineCase& c = GetParam();
+    const ThreePointCase& c = GetParam();
     XYZ p = c.p;
     EXPECT_EQ(p.IsConLine(c.a, c.b), c.expected);
 }
 
-const ConLineCase kConLineCases[] = {{"AllThreeTheSame", {0, 0, 0}, {5e-7, 0, 0}, {0, 5e-7, 0}, -1},
-                                     {"SameAsAOnly", {0, 0, 0}, {5e-7, 0, 0}, {3, 1, 0}, 1},
-                                     {"BBetweenThisAndA", {0, 0, 0}, {2, 0, 0}, {1, 0, 0}, 1},
-                                     {"ABetweenThisAndB", {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 1},
-                                     {"ThisBetweenAAndB", {0, 0, 0}, {-1, 0, 0}, {2, 0, 0}, 1},
-                                     {"NotOnALine", {0, 0, 0}, {1, 1, 0}, {2, 0, 0}, 0},
-                                     {"SpatialLine", {1, 1, 1}, {2, 2, 2}, {4, 4, 4}, 1},
-                                     {"SameAsBOnly", {0, 0, 0}, {1, 1, 0}, {0, 0, 0}, 1},
-                                     {"SlightlyOff", {0, 0, 0}, {1, 0.01, 0}, {2, 0, 0}, 0}};
+const ThreePointCase kConLineCases[] = {
+    {"AllThreeTheSame", {0, 0, 0}, {5e-7, 0, 0}, {0, 5e-7, 0}, -1},
+    {"SameAsAOnly", {0, 0, 0}, {5e-7, 0, 0}, {3, 1, 0}, 1},
+    {"BBetweenThisAndA", {0, 0, 0}, {2, 0, 0}, {1, 0, 0}, 1},
+    {"ABetweenThisAndB", {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 1},
+    {"ThisBetweenAAndB", {0, 0, 0}, {-1, 0, 0}, {2, 0, 0}, 1},
+    {"NotOnALine", {0, 0, 0}, {1, 1, 0}, {2, 0, 0}, 0},
+    {"SpatialLine", {1, 1, 1}, {2, 2, 2}, {4, 4, 4}, 1},
+    {"SameAsBOnly", {0, 0, 0}, {1, 1, 0}, {0, 0, 0}, 1},
+    {"SlightlyOff", {0, 0, 0}, {1, 0.01, 0}, {2, 0, 0}, 0}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, LegacyConLineTest, ::testing::ValuesIn(kConLineCases),
-                         CaseName<ConLineCase>);
+                         CaseName<ThreePointCase>);
 
 // The planar collinearity test is the spatial one without z.
 TEST(LegacyConLine, XyIsConLineAgreesWithXyzOnEveryPlanarCase) {
-    for (const ConLineCase& c : kConLineCases) {
-        if (c.p.z != 0 || c.a.z != 0 || c.b.z != 0) {
+    for (const ThreePointCase& c : kConLineCases) {
+        if (!IsPlanar(c)) {
             continue;
         }
         SCOPED_TRACE(c.name);
-        XY p, a, b;
-        p = c.p;
-        a = c.a;
-        b = c.b;
+        XY p = Planar(c.p), a = Planar(c.a), b = Planar(c.b);
         EXPECT_EQ(p.IsConLine(a, b), c.expected);
     }
 }
