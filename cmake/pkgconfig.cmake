@@ -28,10 +28,13 @@ set(KORVEL_PC_CFLAGS "")
 if(KORVEL_LIBRARY_TYPE STREQUAL "STATIC")
     set(KORVEL_PC_CFLAGS " -DKORVEL_STATIC")
 endif()
-# ... and link what it links: SLEEF, when it backs the math functions.
-set(KORVEL_PC_LIBS_PRIVATE "")
+# ... and link what it links: SLEEF, when it backs the math functions. It
+# goes in Libs, not Libs.private: no shared korvel exists beside the static
+# one that could carry it, so the plain `pkg-config --libs korvel` must name
+# it (`--static` gives the same line).
+set(KORVEL_PC_LIBS_STATIC "")
 if(KORVEL_LIBRARY_TYPE STREQUAL "STATIC" AND KORVEL_MATH_SLEEF)
-    set(KORVEL_PC_LIBS_PRIVATE "Libs.private: ${KORVEL_SLEEF_LIBRARY}\n")
+    set(KORVEL_PC_LIBS_STATIC " ${KORVEL_SLEEF_LIBRARY}")
 endif()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/korvel.pc.in ${PROJECT_BINARY_DIR}/korvel.pc @ONLY)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -32,6 +33,11 @@ struct CompatibilityCase {
     korvel::Version loaded;
     bool compatible;
 };
+
+/// A failing case prints as its name, not as the bytes of the struct.
+void PrintTo(const CompatibilityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VersionCompatibility : public ::testing::TestWithParam<CompatibilityCase> {};
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -126,6 +127,11 @@ struct TransformCase {
     void (*reference)(const ixMtx4d&, const std::vector<double>&, std::vector<double>&);
     void (*api)(const ixMtx4d&, const double*, double*, std::size_t);
 };
+
+/// A failing case prints as its name, not as the bytes of the struct.
+void PrintTo(const TransformCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void PointReference(const ixMtx4d& m, const std::vector<double>& in, std::vector<double>& out) {
     for (std::size_t i = 0; 3 * i < in.size(); ++i) {
