@@ -2,9 +2,10 @@
 //
 // Crafted lines pin the answers, the tolerances with their comparison sense
 // and the choices the frames make (which way a perpendicular points, which
-// point an intersection of skew lines reports). Seeded random lines and
-// points are compared with plain vector formulas in long double (distance,
-// projection, nearest points, the angle): none of them goes through a frame.
+// point an intersection of skew lines reports); golden bits pin the
+// rounding of the frame steps. Seeded random lines and points are compared
+// with plain vector formulas in long double (distance, projection, nearest
+// points, the angle): none of them goes through a frame.
 #include <korvel/containers.h>
 #include <korvel/legacy/mathline.h>
 #include <korvel/legacy/points.h>
@@ -137,6 +138,7 @@ TEST(MathLine, CompoundProductAndCopiesKeepTheDirectionAsCarried) {
     assigned.Reverse();
     EXPECT_TRUE(Near(assigned.GetDirection(), -2, 0, 0, 0));
     EXPECT_TRUE(Near(l.Inverse().GetDirection(), -2, 0, 0, 0));
+    EXPECT_TRUE(Near(l.Inverse().GetThroughPoint(), 3, 2, 3, 0));
     EXPECT_TRUE(Near(l.GetDirection(), 2, 0, 0, 0)) << "Inverse leaves the line alone";
 }
 
@@ -441,6 +443,119 @@ TEST(MathLine, QueriesRoundAsTheirFramesRound) {
     EXPECT_EQ(0x1.50a5fb50a5fb5p+1, nearest.x);
     EXPECT_EQ(0x1.bae5903ae5904p+1, nearest.y);
     EXPECT_EQ(0x1.ca3f94ea3f94fp+2, nearest.z);
+}
+
+// Golden bits of the frame queries on lines in general position, worked out
+// separately from the frame steps and checked against exact rational
+// formulas to within 1e-13. Each case tells apart the steps that only
+// rounding distinguishes: the other line carried into the frame with its
+// direction normalised, the crossing x - y * dx / dy evaluated left to right,
+// the perpendicular carried back without normalising, and the projection
+// frame built from the raw cross product.
+struct FrameGoldenCase {
+    const char* name;
+    XYZ a;
+    VECTOR d;
+    XYZ p;
+    XYZ b;
+    VECTOR e;
+    double distance; // MATHLINE(a, d).GetDistance(p)
+    XYZ foot;        // GetProjectPoint(p)
+    double lineGap;  // GetDistance(MATHLINE(b, e))
+    XYZ nearest;     // Intersect(MATHLINE(b, e), out): out
+    VECTOR across;   // GetPerpendicularLine(MATHLINE(b, e)): its direction
+};
+
+void PrintTo(const FrameGoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FrameGoldenCase kFrameGoldenCases[] = {
+    {"First",
+     {-9.44, 6.45, -1.4},
+     {0.38, -5.56, -1.46},
+     {-2.24, 5.44, -7.95},
+     {1.0, -6.44, 3.92},
+     {-9.26, -4.47, -3.12},
+     0x1.28ea83010c930p+3,
+     {-0x1.278436311703ap+3, 0x1.b975afa2af433p+1, -0x1.1812455b2c978p+1},
+     0x1.993149ed51be5p+2,
+     {-0x1.0a66e7e10dd4bp+3, -0x1.3ba0365989b56p+3, -0x1.6bc1e83d05488p+2},
+     {-0x1.f54b3a5c5743fp-1, -0x1.be37547a6cb1dp-7, -0x1.9fb07e21ae91fp-3}},
+    {"Second",
+     {4.12, 0.33, 1.06},
+     {8.49, -3.51, 5.04},
+     {4.46, 4.78, -8.66},
+     {3.86, -2.49, -7.41},
+     {8.16, -4.69, -0.69},
+     0x1.1daeac204798bp+3,
+     {-0x1.4e065355f5da8p-1, 0x1.26c9f6494859cp+1, -0x1.c5e89f0cbdeb6p+0},
+     0x1.a02cb9b0ccb3cp-1,
+     {-0x1.131d8d4768ca2p+3, 0x1.659cf9e6aa286p+2, -0x1.9f54679eb4c9ep+2},
+     {0x1.5fd30fdb6c82ap-2, -0x1.92da6fa4273f0p-2, -0x1.b49b8bd997894p-1}},
+    {"Third",
+     {-8.56, -6.06, 0.6},
+     {6.24, 6.27, 8.27},
+     {-5.06, 8.75, -1.48},
+     {3.33, 4.45, -4.56},
+     {-4.38, -1.28, -3.17},
+     0x1.a290b76891e8ep+3,
+     {-0x1.1a5277b85d126p+2, -0x1.e42eb4adaa0f8p+0, 0x1.864bd82cec3b8p+2},
+     0x1.c4ad3c27bc335p+3,
+     {-0x1.176da676f007dp+3, -0x1.8ee8dc04e098bp+2, 0x1.7cca6a17d65edp-2},
+     {-0x1.923c7a0764c39p-1, 0x1.352614d7ae86ep-1, 0x1.14770b539aa9bp-3}},
+};
+
+class MathLineFrameGolden : public ::testing::TestWithParam<FrameGoldenCase> {};
+
+TEST_P(MathLineFrameGolden, QueriesGiveTheFramesBits) {
+    const FrameGoldenCase& c = GetParam();
+    MATHLINE l(c.a, c.d);
+    const MATHLINE other(c.b, c.e);
+    EXPECT_EQ(c.distance, l.GetDistance(c.p));
+    EXPECT_TRUE(Near(l.GetProjectPoint(c.p), c.foot.x, c.foot.y, c.foot.z, 0));
+    EXPECT_EQ(c.lineGap, l.GetDistance(other));
+    XYZ nearest;
+    ASSERT_EQ(1, l.Intersect(other, nearest));
+    EXPECT_TRUE(Near(nearest, c.nearest.x, c.nearest.y, c.nearest.z, 0));
+    MATHLINE perpendicular = l.GetPerpendicularLine(other);
+    EXPECT_TRUE(Near(perpendicular.GetThroughPoint(), c.nearest.x, c.nearest.y, c.nearest.z, 0));
+    EXPECT_TRUE(Near(perpendicular.GetDirection(), c.across.x, c.across.y, c.across.z, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(MathLine, MathLineFrameGolden, ::testing::ValuesIn(kFrameGoldenCases),
+                         CaseName<FrameGoldenCase>);
+
+TEST(MathLine, CoplanarOnlyWhenLessThanAMicroOffThePlane) {
+    // The frame of the X axis for the Y direction is the identity, so the
+    // other line's through point is read off unchanged: exactly 1e-6 above
+    // the plane z = 0 is not in it (strict), just under 1e-6 is.
+    MATHLINE x = XAxis();
+    EXPECT_EQ(0, x.IsConPlane(MATHLINE(XYZ(4, 0, 1e-6), VECTOR(0, 1, 0))));
+    EXPECT_EQ(1, x.IsConPlane(MATHLINE(XYZ(4, 0, std::nextafter(1e-6, 0.0)), VECTOR(0, 1, 0))));
+    EXPECT_EQ(0, x.IsConPlane(MATHLINE(XYZ(4, 0, -1e-6), VECTOR(0, 1, 0))));
+}
+
+TEST(MathLine, ParallelOnlyWhenTheAngleIsLessThanTenMicroradians) {
+    // Find the direction (1, t, 0) whose angle to the X axis comes out as
+    // exactly 1e-5; it is not parallel (strict), and the next smaller
+    // angle is.
+    MATHLINE x = XAxis();
+    const double t0 = std::tan(1e-5);
+    double atTolerance = 0.0, below = 0.0;
+    for (int k = -64; k <= 64 && (atTolerance == 0.0 || below == 0.0); ++k) {
+        const double t = t0 + k * (std::nextafter(t0, 1.0) - t0);
+        const double angle = x.GetAngle(MATHLINE(XYZ(0, 0, 0), VECTOR(1, t, 0)));
+        if (angle == 1e-5) {
+            atTolerance = t;
+        } else if (angle < 1e-5 && angle > 0.99999e-5) {
+            below = t;
+        }
+    }
+    ASSERT_NE(0.0, atTolerance) << "no direction within 64 ulps measures exactly 1e-5";
+    ASSERT_NE(0.0, below);
+    EXPECT_EQ(0, x.IsParallel(MATHLINE(XYZ(0, 0, 0), VECTOR(1, atTolerance, 0))));
+    EXPECT_EQ(1, x.IsParallel(MATHLINE(XYZ(0, 0, 0), VECTOR(1, below, 0))));
 }
 
 // ---------------------------------------------------------------------------

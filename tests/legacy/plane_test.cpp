@@ -2,7 +2,8 @@
 //
 // Crafted planes pin the two descriptions (coefficients; through point and
 // normal), which of them each query reads, the tolerances with their
-// comparison sense and the orientation each constructor gives the normal.
+// comparison sense and the orientation each constructor gives the normal;
+// golden bits pin the rounding of the algorithms' steps.
 // Seeded random planes, lines and points are compared with plain vector
 // formulas in long double; the products with a transform are checked
 // against the transformed points themselves.
@@ -149,6 +150,8 @@ const EquationCase kEquationCases[] = {
     // |(a, b, c)| is exactly 1, so A = 1e-12, which is not above 1e-12: the
     // through point goes on the z axis.
     {"XCoefficientAtTheThresholdSkipped", 1e-12, 0, 1, 5, {1e-12, 0, 1, 5, 0, 0, -5, 1e-12, 0, 1}},
+    // The same for B: 1e-12 is not above 1e-12, so on to C.
+    {"YCoefficientAtTheThresholdSkipped", 0, 1e-12, 1, 5, {0, 1e-12, 1, 5, 0, 0, -5, 0, 1e-12, 1}},
     // |(a, b, c)| not above 1e-12: refused, every field zero.
     {"NoNormal", 0, 0, 0, 5, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"NormalOfLengthOnePicometre", 1e-12, 0, 0, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -310,6 +313,77 @@ TEST(Plane, DistanceAndProjectionRoundAsTheLocalFrameRounds) {
     EXPECT_EQ(0x1.a38e38e38e38ep+2, foot.z);
 }
 
+// Golden bits of planes in general position, worked out separately from the
+// algorithm's steps and checked against exact formulas: the record of
+// PLANE(o, n) (Set normalises the normal, then SetAnalytical normalises it
+// again), the line where it meets PLANE(o2, n2) (found along the unit
+// direction across that line), and the local-frame distance and projection.
+struct PlaneGoldenCase {
+    const char* name;
+    XYZ o;
+    VECTOR n;
+    XYZ o2;
+    VECTOR n2;
+    XYZ p;
+    Record record;
+    XYZ meetingPoint;
+    VECTOR meetingDirection;
+    double distance;
+    XYZ foot;
+};
+
+void PrintTo(const PlaneGoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PlaneGoldenCase kPlaneGoldenCases[] = {
+    {"First",
+     {2.46, 4.84, 5.9},
+     {8.85, 4.8, 8.45},
+     {-9.42, -0.69, 8.87},
+     {2.98, 8.02, -7.74},
+     {-0.62, -5.07, 0.88},
+     {0x1.58bc27743c89ep-1, 0x1.75f3267568b85p-2, 0x1.49275b2f582cep-1, -0x1.cde06f7ea7cd8p+2,
+      0x1.3ae147ae147aep+1, 0x1.35c28f5c28f5cp+2, 0x1.799999999999ap+2, 0x1.58bc27743c89ep-1,
+      0x1.75f3267568b85p-2, 0x1.49275b2f582cep-1},
+     {0x1.1c1957bed6430p-3, -0x1.5ca0ee4f9b308p+0, 0x1.7b54c1980e418p+3},
+     {-0x1.623edf71c20d6p-1, 0x1.3c4ae29cd82cfp-1, 0x1.7eb0e4c46d60ap-2},
+     -0x1.1d70e883ab824p+3,
+     {0x1.58b36ede9bf6ep+2, -0x1.d002457244ce8p+0, 0x1.a753e835aee44p+2}},
+    {"Second",
+     {9.65, 7.45, -4.21},
+     {9.23, 0.78, 3.56},
+     {-5.9, 8.82, 3.81},
+     {9.33, 7.87, -4.02},
+     {-2.78, -6.68, -7.09},
+     {0x1.dc38ac41e39dep-1, 0x1.41f3d5cecc5c5p-4, 0x1.6f5b2530e29ddp-2, -0x1.01a11f1aa4ebfp+3,
+      0x1.34ccccccccccdp+3, 0x1.dcccccccccccdp+2, -0x1.0d70a3d70a3d7p+2, 0x1.dc38ac41e39dep-1,
+      0x1.41f3d5cecc5c5p-4, 0x1.6f5b2530e29ddp-2},
+     {0x1.9907a762fa51ep+2, -0x1.0e6b243b7e73dp+2, 0x1.b309112e541c9p+2},
+     {-0x1.3c0dcc6928ddep-2, 0x1.64b47c8d4bfaep-1, 0x1.4b8fbc708e65dp-1},
+     -0x1.b6912afdf4b44p+3,
+     {0x1.3ef5bed6a5f55p+3, -0x1.66936698a818bp+2, -0x1.162edcc53d2dcp+1}},
+};
+
+class PlaneGolden : public ::testing::TestWithParam<PlaneGoldenCase> {};
+
+TEST_P(PlaneGolden, QueriesGiveTheAlgorithmsBits) {
+    const PlaneGoldenCase& c = GetParam();
+    PLANE plane(c.o, c.n);
+    EXPECT_TRUE(RecordIs(plane, c.record, 0));
+    MATHLINE meeting;
+    ASSERT_EQ(1, plane.Intersect(PLANE(c.o2, c.n2), meeting));
+    EXPECT_TRUE(
+        Near(meeting.GetThroughPoint(), c.meetingPoint.x, c.meetingPoint.y, c.meetingPoint.z, 0));
+    EXPECT_TRUE(Near(meeting.GetDirection(), c.meetingDirection.x, c.meetingDirection.y,
+                     c.meetingDirection.z, 0));
+    EXPECT_EQ(c.distance, plane.GetDistance(c.p));
+    EXPECT_TRUE(Near(plane.GetProject(c.p), c.foot.x, c.foot.y, c.foot.z, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plane, PlaneGolden, ::testing::ValuesIn(kPlaneGoldenCases),
+                         CaseName<PlaneGoldenCase>);
+
 TEST(Plane, QueriesReadTheDescriptionTheyAreDefinedOn) {
     // Coefficients of z = 0, through point and normal of x = 0.
     PLANE mixed = WithRecord({0, 0, 1, 0, 0, 0, 5, 1, 0, 0});
@@ -322,6 +396,13 @@ TEST(Plane, QueriesReadTheDescriptionTheyAreDefinedOn) {
     EXPECT_NEAR(3.0, mixed.GetDistance(XYZ(3, 4, 0)), 1e-15);
     EXPECT_TRUE(Near(mixed.GetProject(XYZ(3, 4, 0)), 0, 4, 0, 1e-14));
     EXPECT_EQ(1, mixed.IsParallel(PLANE(XYZ(9, 9, 9), VECTOR(-1, 0, 0))));
+    // IsSame reads this plane's coefficients for the other's through point,
+    // and the normals for parallelism.
+    EXPECT_EQ(1, mixed.IsSame(PLANE(XYZ(3, 4, 0), VECTOR(1, 0, 0))));
+    EXPECT_EQ(0, mixed.IsSame(PLANE(XYZ(0, 4, 7), VECTOR(-1, 0, 0))));
+    // The line tests read the normal.
+    EXPECT_EQ(1, mixed.IsParallel(MATHLINE(XYZ(1, 1, 1), VECTOR(0, 0, 1))));
+    EXPECT_EQ(1, mixed.IsPerpendicular(MATHLINE(XYZ(1, 1, 1), VECTOR(2, 0, 0))));
 
     // SetAnalytical brings the coefficients to the point and normal.
     mixed.SetAnalytical();
@@ -473,6 +554,13 @@ TEST(Plane, DerivedPlanesAndLines) {
     EXPECT_TRUE(Near(vertical.GetThroughPoint(), 1, 2, 0, 1e-15));
     EXPECT_TRUE(Near(vertical.GetDirection(), 0, 0, 0, 0)) << "a perpendicular line projects to "
                                                               "a point";
+}
+
+TEST(Plane, ParallelPlaneStepsAlongTheUnitNormal) {
+    // A record whose normal is not of unit length: the step is dist along
+    // the normalised normal.
+    PLANE plane = WithRecord({0, 0, 1, 0, 1, 2, 3, 0, 0, 2});
+    EXPECT_TRUE(RecordIs(plane.GetParallelPlane(2.5), {0, 0, 1, -5.5, 1, 2, 5.5, 0, 0, 1}, 0));
 }
 
 TEST(Plane, PerpendicularPlaneThroughALine) {

@@ -1,8 +1,9 @@
 // Unit tests of the numbered spatial line routines: PtLnDist.
 //
 // Crafted cases pin the answers and the squared-length test that chooses
-// between the distance to the line and the distance to a; seeded random
-// cases compare with the cross-product formula |w x d| / |d| in long double.
+// between the distance to the line and the distance to a; golden bits pin
+// the formula's rounding; seeded random cases compare with the cross-product
+// formula |w x d| / |d| in long double.
 #include <korvel/legacy/points.h>
 #include <korvel/routines/spatial_lines.h>
 
@@ -10,11 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include "interface/pins.h"
+
 #include <cmath>
 #include <ostream>
 #include <random>
 
 namespace {
+
+// The exported signature to the letter: all three points by const reference.
+PIN(double (*)(const XYZ&, const XYZ&, const XYZ&), &PtLnDist);
 
 struct PtLnDistCase {
     const char* name;
@@ -62,6 +68,17 @@ TEST(PtLnDist, RoundingBelowZeroOnTheLineGivesASmallNumberNotNaN) {
         ASSERT_FALSE(std::isnan(d)) << "t = " << t;
         ASSERT_LT(d, 1e-6) << "t = " << t;
     }
+}
+
+TEST(PtLnDist, RoundsAsItsFormulaRounds) {
+    // Golden bits of sqrt|w.w - (w.d)^2 / d.d|, worked out separately; the
+    // exact distances are 7.619585891139129... and 9.417358953209126...,
+    // and the other orderings (w.d * (w.d / d.d), (w.w d.d - (w.d)^2) / d.d,
+    // |w x d| / |d|) round differently for these inputs.
+    EXPECT_EQ(0x1.e7a74b94e05b4p+2,
+              PtLnDist(XYZ(-5.03, 0.36, -6.02), XYZ(2.75, 4.04, 8.3), XYZ(-8.02, 8.45, -6.67)));
+    EXPECT_EQ(0x1.2d5b0129d73b7p+3, PtLnDist(XYZ(-7.87, -9.11, -7.46), XYZ(7.09, -8.62, -0.88),
+                                             XYZ(-2.63, -2.74, -2.54)));
 }
 
 long double Dot(long double ax, long double ay, long double az, long double bx, long double by,
