@@ -139,6 +139,7 @@ TEST(MathLine, CompoundProductAndCopiesKeepTheDirectionAsCarried) {
     EXPECT_TRUE(Near(assigned.GetDirection(), -2, 0, 0, 0));
     EXPECT_TRUE(Near(l.Inverse().GetDirection(), -2, 0, 0, 0));
     EXPECT_TRUE(Near(l.Inverse().GetThroughPoint(), 3, 2, 3, 0));
+    EXPECT_TRUE(Near(l.GetParallelLine(XYZ(0, 0, 0)).GetDirection(), 2, 0, 0, 0));
     EXPECT_TRUE(Near(l.GetDirection(), 2, 0, 0, 0)) << "Inverse leaves the line alone";
 }
 

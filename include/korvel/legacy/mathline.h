@@ -44,9 +44,11 @@ public:
 
     /// Negates the direction in place.
     void Reverse();
-    /// The same through point with the negated direction.
+    /// The same through point with the negated direction, copied as stored
+    /// (not normalised again, like Reverse).
     MATHLINE Inverse();
-    /// The line through p with this direction.
+    /// The line through p with this direction, copied as stored (not
+    /// normalised again).
     MATHLINE GetParallelLine(const XYZ& p);
     /// VECTOR::AngleToVector of the two directions, in [0, pi].
     double GetAngle(const MATHLINE& l);
