@@ -445,6 +445,14 @@ TEST(LegacyPointSame, StrictToleranceAtItsBoundary) {
     EXPECT_EQ(w.IsSame(XYZW(1, 2, 3 + 5e-7, 4 - 5e-7)), 1);
     EXPECT_EQ(w.IsSame(XYZW(1, 2, 3, 4 + 2e-6)), 0) << "w is compared too";
     EXPECT_EQ(w.IsSame(XYZW(1, 2 + 2e-6, 3, 4)), 0);
+    // Both parts are strict: w exactly 1e-6 apart, or x, y, z exactly 1e-6
+    // apart, is not the same.
+    XYZW w0(1, 2, 3, 0);
+    EXPECT_EQ(w0.IsSame(XYZW(1, 2, 3, 1e-6)), 0);
+    EXPECT_EQ(w0.IsSame(XYZW(1, 2, 3, std::nextafter(1e-6, 0.0))), 1);
+    XYZW origin(0, 0, 0, 4);
+    EXPECT_EQ(origin.IsSame(XYZW(0, 0, 1e-6, 4)), 0);
+    EXPECT_EQ(origin.IsSame(XYZW(0, 0, std::nextafter(1e-6, 0.0), 4)), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -498,7 +506,17 @@ const ThreePointCase kSegmentCases[] = {
     // less than 1e-12. A coordinate exactly 1e-6 outside the span fails the
     // strict test.
     {"MicronOffAxisFailsTheStrictBoxTest", {1, 1e-6, 0}, {0, 0, 0}, {2, 0, 0}, 0},
-    {"JustUnderAMicronOffAxisPassesTheBoxTest", {1, 9e-7, 0}, {0, 0, 0}, {2, 0, 0}, 1}};
+    {"JustUnderAMicronOffAxisPassesTheBoxTest", {1, 9e-7, 0}, {0, 0, 0}, {2, 0, 0}, 1},
+    {"MicronBelowTheSpanFailsTheStrictBoxTest", {1, -1e-6, 0}, {0, 0, 0}, {2, 0, 0}, 0},
+    // On the segment that is one point, the box admits a point 5e-7 away and
+    // the distance test alone decides: d(p, a) + d(p, b) - d(a, b) is then
+    // exactly 2 * 5e-7, which is the double 1e-6, and fails the strict test.
+    {"DistanceSumAtTheToleranceFails", {5e-7, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0},
+    {"DistanceSumJustUnderTheTolerancePasses",
+     {std::nextafter(5e-7, 0.0), 0, 0},
+     {0, 0, 0},
+     {0, 0, 0},
+     1}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, LegacySegmentTest, ::testing::ValuesIn(kSegmentCases),
                          CaseName<ThreePointCase>);
@@ -532,7 +550,23 @@ const ThreePointCase kConLineCases[] = {
     {"NotOnALine", {0, 0, 0}, {1, 1, 0}, {2, 0, 0}, 0},
     {"SpatialLine", {1, 1, 1}, {2, 2, 2}, {4, 4, 4}, 1},
     {"SameAsBOnly", {0, 0, 0}, {1, 1, 0}, {0, 0, 0}, 1},
-    {"SlightlyOff", {0, 0, 0}, {1, 0.01, 0}, {2, 0, 0}, 0}};
+    {"SlightlyOff", {0, 0, 0}, {1, 0.01, 0}, {2, 0, 0}, 0},
+    // This point exactly 1e-6 from a is not the same as a; with b on the
+    // perpendicular bisector, d(this, b) = d(a, b) exactly, so the second
+    // test reads |1e-6 - 0|, which fails strictly.
+    {"AMicronFromAAndEquidistantFromB", {0, 0, 0}, {1e-6, 0, 0}, {5e-7, 5, 0}, 0},
+    // The same as a, and exactly 1e-6 from b: not the same as b.
+    {"SameAsAAndAMicronFromB", {0, 0, 0}, {5e-7, 0, 0}, {1e-6, 0, 0}, 1},
+    // b off the line with d(a, b) + d(this, b) - d(this, a) exactly the
+    // double 1e-6 (d(this, b) = d(a, b) = 1.4e-6, d(this, a) = 1.8e-6, all
+    // computed exactly); the second test reads 1.8e-6. Strict: not on a
+    // line. One step of b's y lower, the sum is below 1e-6.
+    {"DetourAtTheToleranceIsOff", {0, 0, 0}, {1.8e-6, 0, 0}, {9e-7, 1.0723805294763608e-06, 0}, 0},
+    {"DetourJustUnderTheToleranceIsOn",
+     {0, 0, 0},
+     {1.8e-6, 0, 0},
+     {9e-7, 1.0723805294763606e-06, 0},
+     1}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, LegacyConLineTest, ::testing::ValuesIn(kConLineCases),
                          CaseName<ThreePointCase>);
@@ -600,6 +634,10 @@ void PrintTo(const DirectionCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// y for which the unit copy of (1, y, 0) is exactly 1e-6 from (1, 0, 0):
+// sqrt((1/L - 1)^2 + (y/L)^2) with L = sqrt(1 + y^2), each step rounded.
+const double kMicronApartY = 1.000000000000375e-06;
+
 class LegacyDirectionTest : public ::testing::TestWithParam<DirectionCase> {};
 
 TEST_P(LegacyDirectionTest, SameDirectionAndParallel) {
@@ -620,7 +658,24 @@ INSTANTIATE_TEST_SUITE_P(
         DirectionCase{"ShorterThanTheUnitToleranceCountsAsZero", {1e-13, 0, 0}, {0, 0, 0}, 1, 1},
         DirectionCase{"Perpendicular", {1, 0, 0}, {0, 1, 0}, 0, 0},
         DirectionCase{"UnitCopiesWithinTolerance", {1, 1e-7, 0}, {1, 0, 0}, 1, 1},
-        DirectionCase{"UnitCopiesOutsideTolerance", {1, 1e-5, 0}, {1, 0, 0}, 0, 0}),
+        DirectionCase{"UnitCopiesOutsideTolerance", {1, 1e-5, 0}, {1, 0, 0}, 0, 0},
+        // The unit copy of (1, y, 0) for this y lies exactly the double 1e-6
+        // from (1, 0, 0): equality of the unit copies is strict, both for
+        // the same direction and for the reversed one. The next double
+        // below y brings the copies just inside.
+        DirectionCase{"UnitCopiesExactlyAMicronApart", {1, kMicronApartY, 0}, {1, 0, 0}, 0, 0},
+        DirectionCase{"UnitCopiesJustInsideAMicron",
+                      {1, std::nextafter(kMicronApartY, 0.0), 0},
+                      {1, 0, 0},
+                      1,
+                      1},
+        DirectionCase{
+            "ReversedUnitCopiesExactlyAMicronApart", {1, kMicronApartY, 0}, {-1, 0, 0}, 0, 0},
+        DirectionCase{"ReversedUnitCopiesJustInsideAMicron",
+                      {1, std::nextafter(kMicronApartY, 0.0), 0},
+                      {-1, 0, 0},
+                      0,
+                      1}),
     CaseName<DirectionCase>);
 
 TEST(LegacyVector, PerpendicularTestsTheRawDotProductStrictly) {
@@ -663,7 +718,23 @@ INSTANTIATE_TEST_SUITE_P(
                       AngleCase{"TinyCrossProductOpposite", {1e-4, 0, 0}, {-1e-3, 1e-6, 0}, kPi},
                       AngleCase{"TinyCrossProductSameWay", {1e-4, 0, 0}, {1e-3, 1e-10, 0}, 0.0},
                       AngleCase{
-                          "ShortPerpendicularCollapsesToPi", {1e-4, 0, 0}, {0, 1e-3, 0}, kPi}),
+                          "ShortPerpendicularCollapsesToPi", {1e-4, 0, 0}, {0, 1e-3, 0}, kPi},
+                      // A cross product exactly 1e-6 long is not near-parallel:
+                      // the angle is measured, not collapsed to 0 or pi.
+                      AngleCase{"CrossProductAtTheToleranceOpposite",
+                                {1, 0, 0},
+                                {-1, 1e-6, 0},
+                                kPi - std::atan(1e-6)},
+                      AngleCase{"CrossProductAtTheToleranceSameWay",
+                                {1, 0, 0},
+                                {1, 1e-6, 0},
+                                std::atan(1e-6)},
+                      // The frame keeps a small angle that the arc cosine of
+                      // the cosine (here exactly 1) would lose.
+                      AngleCase{"SmallAngleKeepsItsPrecision",
+                                {100, 0, 0},
+                                {100, 1e-6, 0},
+                                std::atan(1e-8)}),
     CaseName<AngleCase>);
 
 TEST(LegacyVector, AngleAgreesWithTheArcCosineOfTheCosine) {
