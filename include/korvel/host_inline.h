@@ -1,9 +1,10 @@
 // Members that host code runs inline, and the instruction sets their inline
 // bodies need.
 //
-// A few short members (the point and vector products with a 4x4 matrix,
-// element access, the constructors from arrays, and the 4x4 product where
-// the host targets AVX2) are defined in the headers for host code, so that
+// A few short members of the spatial tuples and ixMtx4d (the point and
+// vector products with a 4x4 matrix, element access, the constructors from
+// arrays, and the 4x4 product where the host targets AVX2) are defined in
+// the headers for host code, so that
 // a call costs no jump into the shared library. The library itself still
 // compiles and exports each of them out of line, under the same name, so
 // that a host built against older headers keeps linking to them. The inline
@@ -22,8 +23,9 @@
 #include <korvel/export.h>
 
 // Defined inline for hosts on ELF and Mach-O targets of GCC and Clang; inside
-// the library, elsewhere, and in a host that defines KORVEL_NO_HOST_INLINE
-// the members are declared as plain exports.
+// the library, elsewhere (Windows hosts of the DLL among them), and in a host
+// that defines KORVEL_NO_HOST_INLINE the members are declared as plain
+// exports.
 #if !defined(KORVEL_BUILDING) && !defined(KORVEL_NO_HOST_INLINE) && !defined(_WIN32) &&            \
     (defined(__GNUC__) || defined(__clang__))
 #define KORVEL_HOST_INLINE_ENABLED 1
