@@ -66,7 +66,9 @@ public:
     /// line nearest to l, along l's direction made perpendicular to this
     /// line. For l parallel: GetPerpendicularLine(l's through point).
     MATHLINE GetPerpendicularLine(const MATHLINE& l);
-    /// The foot of the perpendicular from p; p itself when IsOn(p).
+    /// The foot of the perpendicular from p; p itself when IsOn(p). A line
+    /// without direction has the identity as its frame, so p off its through
+    /// point comes back as (p.x, 0, p.z): not a point of that line.
     XYZ GetProjectPoint(const XYZ& p);
     /// Distance from p to the line; 0 when IsOn(p) or when direction x (p -
     /// through point) is shorter than 1e-12, so 0 for every point when the
