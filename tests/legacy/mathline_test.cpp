@@ -350,6 +350,10 @@ TEST(MathLine, LineWithoutDirection) {
         // No direction, no perpendicular: the fixed answer 0.
         EXPECT_EQ(0.0, l.GetDistance(XYZ(1, 2, 3)));
     }
+    // The identity frame of a line without direction drops y from the foot.
+    MATHLINE through123(XYZ(1, 2, 3), VECTOR(0, 0, 0));
+    EXPECT_TRUE(Near(through123.GetProjectPoint(XYZ(5, 6, 7)), 5, 0, 7, 0));
+    EXPECT_TRUE(Near(through123.GetProjectPoint(XYZ(1, 2, 3)), 1, 2, 3, 0));
 }
 
 // ---------------------------------------------------------------------------
