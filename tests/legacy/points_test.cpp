@@ -708,33 +708,25 @@ TEST_P(LegacyAngleTest, AngleToVector) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LegacyAngleTest,
-    ::testing::Values(AngleCase{"Perpendicular", {1, 0, 0}, {0, 1, 0}, kPi / 2},
-                      AngleCase{"SameWay", {1, 0, 0}, {2, 0, 0}, 0.0},
-                      AngleCase{"Opposite", {1, 0, 0}, {-1, 0, 0}, kPi},
-                      AngleCase{"ToZero", {1, 0, 0}, {0, 0, 0}, kPi},
-                      AngleCase{"ZeroToZero", {0, 0, 0}, {0, 0, 0}, 0.0},
-                      AngleCase{"Acute", {2, 0, 0}, {1, 1, 0}, kPi / 4},
-                      AngleCase{"Obtuse", {0, 0, 3}, {0, 1, -1}, 3 * kPi / 4},
-                      AngleCase{"TinyCrossProductOpposite", {1e-4, 0, 0}, {-1e-3, 1e-6, 0}, kPi},
-                      AngleCase{"TinyCrossProductSameWay", {1e-4, 0, 0}, {1e-3, 1e-10, 0}, 0.0},
-                      AngleCase{
-                          "ShortPerpendicularCollapsesToPi", {1e-4, 0, 0}, {0, 1e-3, 0}, kPi},
-                      // A cross product exactly 1e-6 long is not near-parallel:
-                      // the angle is measured, not collapsed to 0 or pi.
-                      AngleCase{"CrossProductAtTheToleranceOpposite",
-                                {1, 0, 0},
-                                {-1, 1e-6, 0},
-                                kPi - std::atan(1e-6)},
-                      AngleCase{"CrossProductAtTheToleranceSameWay",
-                                {1, 0, 0},
-                                {1, 1e-6, 0},
-                                std::atan(1e-6)},
-                      // The frame keeps a small angle that the arc cosine of
-                      // the cosine (here exactly 1) would lose.
-                      AngleCase{"SmallAngleKeepsItsPrecision",
-                                {100, 0, 0},
-                                {100, 1e-6, 0},
-                                std::atan(1e-8)}),
+    ::testing::Values(
+        AngleCase{"Perpendicular", {1, 0, 0}, {0, 1, 0}, kPi / 2},
+        AngleCase{"SameWay", {1, 0, 0}, {2, 0, 0}, 0.0},
+        AngleCase{"Opposite", {1, 0, 0}, {-1, 0, 0}, kPi},
+        AngleCase{"ToZero", {1, 0, 0}, {0, 0, 0}, kPi},
+        AngleCase{"ZeroToZero", {0, 0, 0}, {0, 0, 0}, 0.0},
+        AngleCase{"Acute", {2, 0, 0}, {1, 1, 0}, kPi / 4},
+        AngleCase{"Obtuse", {0, 0, 3}, {0, 1, -1}, 3 * kPi / 4},
+        AngleCase{"TinyCrossProductOpposite", {1e-4, 0, 0}, {-1e-3, 1e-6, 0}, kPi},
+        AngleCase{"TinyCrossProductSameWay", {1e-4, 0, 0}, {1e-3, 1e-10, 0}, 0.0},
+        AngleCase{"ShortPerpendicularCollapsesToPi", {1e-4, 0, 0}, {0, 1e-3, 0}, kPi},
+        // A cross product exactly 1e-6 long is not near-parallel:
+        // the angle is measured, not collapsed to 0 or pi.
+        AngleCase{
+            "CrossProductAtTheToleranceOpposite", {1, 0, 0}, {-1, 1e-6, 0}, kPi - std::atan(1e-6)},
+        AngleCase{"CrossProductAtTheToleranceSameWay", {1, 0, 0}, {1, 1e-6, 0}, std::atan(1e-6)},
+        // The frame keeps a small angle that the arc cosine of
+        // the cosine (here exactly 1) would lose.
+        AngleCase{"SmallAngleKeepsItsPrecision", {100, 0, 0}, {100, 1e-6, 0}, std::atan(1e-8)}),
     CaseName<AngleCase>);
 
 TEST(LegacyVector, AngleAgreesWithTheArcCosineOfTheCosine) {
