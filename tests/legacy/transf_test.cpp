@@ -324,6 +324,109 @@ INSTANTIATE_TEST_SUITE_P(
                                   {kR14, 2 * kR14, 3 * kR14}}),
     CaseName<OneAxisCase>);
 
+// The reference direction is the first world axis to which the unit z is
+// nearly perpendicular, each test strict: a component of exactly 1e-6 does
+// not count as near zero. Each z here is its own unit copy, so the tested
+// component is exactly 1e-6; treating it as zero would choose another
+// reference and give a far different X axis (noted beside each case).
+TEST(LegacyTransfFrame, ReferenceAxisTestsAreStrict) {
+    const double c = 0.9999999999995001; // with 1e-6, a unit vector as it is
+    const double b = 0.799999999999375;  // with 0.6 and 1e-6, likewise
+    struct Case {
+        const char* name;
+        VECTOR z;
+        XYZ x;
+    };
+    const Case cases[] = {
+        {"XComponentAtTheTolerance", {1e-6, 0, c}, {1, 0, -1e-6}},      // not (0, -1, 0)
+        {"YComponentAtTheTolerance", {c, 1e-6, 0}, {-1e-6, 1, 0}},      // not (0, 0, -1)
+        {"ZComponentAtTheTolerance", {0.6, b, 1e-6}, {6e-7, 8e-7, -1}}, // not (-0.8, 0.6, 0)
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        VECTOR unit = k.z;
+        ASSERT_EQ(unit.Unit(), 1);
+        ASSERT_TRUE(Is(unit, k.z.x, k.z.y, k.z.z)) << "z is its own unit copy";
+        TRANSF frame(XYZ(0, 0, 0), k.z);
+        EXPECT_TRUE(Near(frame.GetXAxis(), k.x, 1e-9));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Rounding of the composite operations
+//
+// Golden bits, worked out separately by carrying out each operation's steps
+// in double precision in the order written beside it. The only
+// transcendental values involved are cos(pi/2) = 6.123233995736766e-17 and
+// sin(pi/2) = 1 (lines and normals lie in the YZ plane, so the one-axis
+// frames take a world axis as reference). Another grouping of the same
+// products, or another order of the same sums, changes some of these bits.
+
+// A frame with inexact elements, so that every product rounds.
+TRANSF Inexact() {
+    double m[4][4] = {
+        {0.36, 0.48, -0.8, 0}, {-0.8, 0.6, 0, 0}, {0.48, 0.64, 0.6, 0}, {1.5, -2.25, 0.7, 1}};
+    return TRANSF(m);
+}
+
+TEST(LegacyTransfRounding, RotateAroundLineIsThisTimesTheWholeTurn) {
+    // this (((F^-1) Rz(pi/2)) F), F = TRANSF((0.3, -1.2, 2.5), (0, 0.6, 0.8)).
+    const double expected[4][4] = {
+        {-0x1.ba5e353f7cedap-1, 0x1.3a92a30553260p-4, -0x1.fd8adab9f559ep-2, 0.0},
+        {-0x1.eb851eb851eb9p-2, -0x1.b22d0e560418ap-2, 0x1.89374bc6a7efap-1, 0.0},
+        {-0x1.374bc6a7ef9dap-3, 0x1.ce075f6fd2201p-1, 0x1.9ce075f6fd225p-2, 0.0},
+        {0x1.eb851eb851ec0p-5, -0x1.7b645a1cac085p+0, 0x1.fbe76c8b43920p-4, 1.0},
+    };
+    const MATHLINE line(XYZ(0.3, -1.2, 2.5), VECTOR(0, 0.6, 0.8));
+    EXPECT_TRUE(Equals(Inexact().RotateAroundLine(line, kPi / 2), expected));
+}
+
+TEST(LegacyTransfRounding, MirrorRelativeToPlaneMultipliesLeftToRight) {
+    // ((this F^-1) diag(1, 1, -1, 1)) F, F = TRANSF((0.3, -1.2, 2.5),
+    // (0, 0.8, 0.6)).
+    const double expected[4][4] = {
+        {0x1.70a3d70a3d70ap-2, 0x1.4467381d7dbf4p-1, -0x1.5e9e1b089a027p-1, 0.0},
+        {-0x1.999999999999ap-1, -0x1.5810624dd2f1bp-3, -0x1.26e978d4fdf3ap-1, 0.0},
+        {0x1.eb851eb851eb8p-2, -0x1.82a9930be0dedp-1, -0x1.c91d14e3bcd33p-2, 0.0},
+        {0x1.8p+0, 0x1.a4dd2f1a9fbe6p-1, 0x1.8083126e978d4p+1, 1.0},
+    };
+    const PLANE plane(XYZ(0.3, -1.2, 2.5), VECTOR(0, 0.8, 0.6));
+    EXPECT_TRUE(Equals(Inexact().MirrorRelativeToPlane(plane), expected));
+}
+
+TEST(LegacyTransfRounding, RotateAndAutoRotateTurnOneAxisAtATime) {
+    // ((this Rx) Ry) Rz, and Rz (Ry (Rx this)), all by pi/2.
+    const double rotated[4][4] = {
+        {-0x1.999999999999ap-1, 0x1.eb851eb851eb8p-2, -0x1.70a3d70a3d709p-2, 0.0},
+        {0.0, 0x1.3333333333333p-1, 0x1.999999999999ap-1, 0.0},
+        {0x1.3333333333333p-1, 0x1.47ae147ae147bp-1, -0x1.eb851eb851eb7p-2, 0.0},
+        {0x1.6666666666666p-1, -0x1.2p+1, -0x1.8000000000001p+0, 1.0},
+    };
+    const double autoRotated[4][4] = {
+        {0x1.eb851eb851eb6p-2, 0x1.47ae147ae147bp-1, 0x1.3333333333333p-1, 0.0},
+        {0x1.999999999999ap-1, -0x1.3333333333333p-1, 0x1.1a62633145c07p-53, 0.0},
+        {0x1.70a3d70a3d70bp-2, 0x1.eb851eb851eb7p-2, -0x1.999999999999ap-1, 0.0},
+        {0x1.8p+0, -0x1.2p+1, 0x1.6666666666666p-1, 1.0},
+    };
+    EXPECT_TRUE(Equals(Inexact().Rotate(kPi / 2, kPi / 2, kPi / 2), rotated));
+    EXPECT_TRUE(Equals(Inexact().AutoRotate(kPi / 2, kPi / 2, kPi / 2), autoRotated));
+}
+
+TEST(LegacyTransfRounding, AutoMoveIsThePointTimesTheFrame) {
+    // x m[0][j] + y m[1][j] + z m[2][j] + m[3][j], the origin added last.
+    EXPECT_TRUE(Is(Inexact().AutoMove(XYZ(0.7, -1.3, 2.9)).GetOrigin(), 0x1.0bc6a7ef9db23p+2,
+                   -0x1.ad0e560418938p-1, 0x1.e147ae147ae15p+0));
+}
+
+TEST(LegacyTransfRounding, OneAxisFrameNormalisesTheGivenZ) {
+    // The Z axis and Y = z x u are formed from z as given, then normalised,
+    // not from z's unit copy.
+    TRANSF frame(XYZ(0, 0, 0), VECTOR(0, 1, 3));
+    EXPECT_TRUE(Is(frame.GetXAxis(), 0, -0x1.e5b9d136c6d97p-1, 0x1.43d1362484911p-2));
+    EXPECT_TRUE(Is(frame.GetYAxis(), 1, 0, 0));
+    EXPECT_TRUE(Is(frame.GetZAxis(), 0, 0x1.43d136248490fp-2, 0x1.e5b9d136c6d96p-1));
+}
+
 // ---------------------------------------------------------------------------
 // Products
 
@@ -657,6 +760,24 @@ TEST(LegacyTransfInverse, PivotBelowOneMinusTwelveIsSingularAndAtItIsNot) {
     double below[4][4] = {
         {2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, std::nextafter(1e-12, 0.0)}};
     EXPECT_TRUE(Equals(FromRows(below).Inverse(), below));
+}
+
+TEST(LegacyTransfInverse, EliminationRoundsAsStated) {
+    // Rows 0 and 2 tie for the first pivot (0.7 and -0.7): the first one
+    // found is kept. Golden bits, worked out separately with the stated
+    // steps in double precision: each pivot row divided by its pivot, then
+    // swapped up, the rows below cleared, then back substitution from the
+    // last column. Taking the later row on a tie, or multiplying by the
+    // pivot's reciprocal, changes some of these bits.
+    double m[4][4] = {
+        {0.7, 0.3, -1.1, 0.2}, {0.1, 1.3, 0.4, -0.6}, {-0.7, 0.9, 0.5, 0.8}, {0.2, -0.4, 1.7, 1.0}};
+    const double expected[4][4] = {
+        {0x1.60dd38819d669p-1, 0x1.7db0f0705191fp-2, -0x1.13b9a4053b484p-1, 0x1.0883c00bf5378p-1},
+        {0x1.13754f5ab99d4p-2, 0x1.e20d4adec4d32p-2, 0x1.4eb6bb372bf61p-2, -0x1.0d0d5f5e9193cp-5},
+        {-0x1.3af641edb0832p-2, 0x1.2e2661f5606ffp-2, -0x1.48d7749007429p-3, 0x1.77d1a9c92cde7p-2},
+        {0x1.f87912d150f4cp-2, -0x1.8d2c1f11b253cp-2, 0x1.05d87162e488cp-1, 0x1.09d967607d8edp-2},
+    };
+    EXPECT_TRUE(Equals(FromRows(m).Inverse(), expected));
 }
 
 TEST(LegacyTransfInverse, InverseTimesOriginalIsTheIdentityOnRandomMatrices) {
