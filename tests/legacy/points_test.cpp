@@ -77,6 +77,17 @@ static_assert(std::is_same<decltype(XYZ() - XYZ()), XYZ>::value, "point - point 
 static_assert(std::is_same<decltype(XYZ() - VECTOR()), XYZ>::value, "");
 static_assert(std::is_same<decltype(VECTOR() - VECTOR()), VECTOR>::value, "");
 
+// XYZ::IsSame takes its tolerance from every caller: there is no default.
+template <class T, class = void>
+struct IsSameTakesOneArgument : std::false_type {};
+template <class T>
+struct IsSameTakesOneArgument<T,
+                              decltype(void(std::declval<T&>().IsSame(std::declval<const T&>())))>
+    : std::true_type {};
+static_assert(!IsSameTakesOneArgument<XYZ>::value, "XYZ::IsSame has no default tolerance");
+static_assert(IsSameTakesOneArgument<XY>::value && IsSameTakesOneArgument<XYZW>::value,
+              "the detector sees a one-argument IsSame");
+
 // The exported members to the letter: each cast compiles only when the member
 // or function exists with exactly this signature. Only the const double*
 // conversions are const; the others are non-const also where they change

@@ -140,7 +140,7 @@ public:
     /// A new point, this one plus the components of d; this one is unchanged.
     XYZ Offset(const XYZ& d);
     /// 1 when the distance is less than tol (strict). The library's own
-    /// callers pass 1e-6.
+    /// callers pass 1e-6. tol has no default: callers say which they mean.
     int IsSame(const XYZ& p, double tol);
     /// 1 when this point lies on the segment ab: on each axis
     /// min - 1e-6 < coordinate < max + 1e-6 (strict), and
