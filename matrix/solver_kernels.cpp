@@ -490,48 +490,7 @@ KORVEL_AVX2 RowMaximum LinrGausEliminateAvx2(double* a, SolverIndex n, double* b
 #endif // KORVEL_HAVE_AVX2_KERNELS
 
 // ---------------------------------------------------------------------------
-// Dispatch
-
-void SubtractScaled(double* r, const double* p, double f, SolverIndex count) {
-#if KORVEL_HAVE_AVX2_KERNELS
-    if (CpuHasAvx2()) {
-        SubtractScaledAvx2(r, p, f, count);
-        return;
-    }
-#endif
-    SubtractScaledPortable(r, p, f, count);
-}
-
-void DivideRange(double* p, double d, SolverIndex count) {
-#if KORVEL_HAVE_AVX2_KERNELS
-    if (CpuHasAvx2()) {
-        DivideRangeAvx2(p, d, count);
-        return;
-    }
-#endif
-    DivideRangePortable(p, d, count);
-}
-
-void ApplyGaussSteps(double* a, SolverIndex n, double* b, SolverIndex m, SolverIndex s0,
-                     SolverIndex s1, SolverIndex r0, SolverIndex r1) {
-#if KORVEL_HAVE_AVX2_KERNELS
-    if (CpuHasAvx2()) {
-        ApplyGaussStepsAvx2(a, n, b, m, s0, s1, r0, r1);
-        return;
-    }
-#endif
-    ApplyGaussStepsPortable(a, n, b, m, s0, s1, r0, r1);
-}
-
-void GaussBackSubstitute(const double* a, SolverIndex n, double* b, SolverIndex m) {
-#if KORVEL_HAVE_AVX2_KERNELS
-    if (CpuHasAvx2() && m >= 4) {
-        GaussBackSubstituteAvx2(a, n, b, m);
-        return;
-    }
-#endif
-    GaussBackSubstitutePortable(a, n, b, m);
-}
+// Chosen per call (the solvers are bound to a step set instead)
 
 RowMaximum LinrGausEliminate(double* a, SolverIndex n, double* b, SolverIndex k) {
 #if KORVEL_HAVE_AVX2_KERNELS

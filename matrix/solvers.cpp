@@ -1,6 +1,7 @@
 #include <korvel/containers.h>
 #include <korvel/solvers.h>
 
+#include "frame/load_time_choice.h"
 #include "matrix/solver_kernels.h"
 
 #include <cmath>
@@ -13,10 +14,6 @@ namespace {
 // orders an int admits.
 using Index = std::ptrdiff_t;
 
-using korvel::detail::ApplyGaussSteps;
-using korvel::detail::DivideRange;
-using korvel::detail::GaussBackSubstitute;
-using korvel::detail::LinrGausEliminate;
 using korvel::detail::RowMaximum;
 
 // Exchanges the count doubles at p with those at q (disjoint ranges).
@@ -36,7 +33,7 @@ void Swap(double& p, double& q) {
 
 // GaussEliminationSolver eliminates in bands of this many pivot rows: the
 // band's own rows step by step over their full width, the rows below it all
-// of the band's steps in one pass (ApplyGaussSteps). Every element still
+// of the band's steps in one pass (Steps::ApplyGaussSteps). Every element still
 // receives its steps in ascending order, so no result bit changes.
 constexpr Index kBand = 8;
 
@@ -55,13 +52,16 @@ Index FirstUsableRow(const double* a, Index n, Index i) {
 
 // Rows c0..end-1 of a band become pivot rows; the rows from end on receive
 // the band's steps afterwards. Returns false when a pivot has no usable row.
+// Steps is the set of step kernels (korvel::detail::PortableSolverSteps or
+// Avx2SolverSteps) the whole solver runs.
+template <class Steps>
 bool EliminateBand(double* a, Index n, double* b, Index m, Index c0, Index end) {
     // Rows from end on have had steps 0..applied-1.
     Index applied = c0;
     for (Index i = c0; i < end && i + 1 < n; ++i) {
         if (std::fabs(a[i * n + i]) <= 1e-5) {
             // The rows below the band catch up to step i before the search.
-            ApplyGaussSteps(a, n, b, m, applied, i, end, n);
+            Steps::ApplyGaussSteps(a, n, b, m, applied, i, end, n);
             applied = i;
             // The first usable row below, not the largest.
             const Index k = FirstUsableRow(a, n, i);
@@ -73,9 +73,9 @@ bool EliminateBand(double* a, Index n, double* b, Index m, Index c0, Index end) 
         }
         // Any non-zero entry is eliminated: leaving a small one in place
         // would drop its row's dependence on x(i) from the solution.
-        ApplyGaussSteps(a, n, b, m, i, i + 1, i + 1, end);
+        Steps::ApplyGaussSteps(a, n, b, m, i, i + 1, i + 1, end);
     }
-    ApplyGaussSteps(a, n, b, m, applied, end, end, n);
+    Steps::ApplyGaussSteps(a, n, b, m, applied, end, end, n);
     return true;
 }
 
@@ -188,9 +188,9 @@ void SearchPivot(const double* a, Index n, Index k, double& d, Index& row, Index
     }
 }
 
-} // namespace
-
-int GaussEliminationSolver(int n, double* a, int m, double* b) {
+// GaussEliminationSolver on the step kernels Steps.
+template <class Steps>
+int GaussEliminationSolverWith(int n, double* a, int m, double* b) {
     if (n <= 0 || m <= 0) {
         return 1;
     }
@@ -205,7 +205,7 @@ int GaussEliminationSolver(int n, double* a, int m, double* b) {
 
     for (Index c0 = 0; c0 < N; c0 += kBand) {
         const Index end = N - c0 < kBand ? N : c0 + kBand;
-        if (!EliminateBand(a, N, b, M, c0, end)) {
+        if (!EliminateBand<Steps>(a, N, b, M, c0, end)) {
             return 0;
         }
     }
@@ -213,11 +213,13 @@ int GaussEliminationSolver(int n, double* a, int m, double* b) {
     if (std::fabs(a[(N - 1) * N + (N - 1)]) <= 1e-5) {
         return 0;
     }
-    GaussBackSubstitute(a, N, b, M);
+    Steps::GaussBackSubstitute(a, N, b, M);
     return 1;
 }
 
-int LinrGaus(double* a, double* b, int n) {
+// LinrGaus on the step kernels Steps.
+template <class Steps>
+int LinrGausWith(double* a, double* b, int n) {
     if (n < 1) {
         return 0;
     }
@@ -258,10 +260,10 @@ int LinrGaus(double* a, double* b, int n) {
             Swap(b[k], b[row]);
         }
         const double p = ak[k];
-        DivideRange(ak + k + 1, p, N - k - 1);
+        Steps::DivideRange(ak + k + 1, p, N - k - 1);
         b[k] = b[k] / p;
         // Also finds the largest magnitude of the next step's block.
-        block = LinrGausEliminate(a, N, b, k);
+        block = Steps::LinrGausEliminate(a, N, b, k);
     }
     const double p = a[(N - 1) * N + (N - 1)];
     if (std::fabs(p) + 1.0 == 1.0) {
@@ -289,3 +291,44 @@ int LinrGaus(double* a, double* b, int n) {
     }
     return 1;
 }
+
+} // namespace
+
+// Each solver is one of its two instantiations in full, so that no step of
+// an elimination asks which kernels to run.
+#if KORVEL_CHOSEN_AT_LOAD
+// Chosen when the library is loaded (see frame/load_time_choice.h).
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_gauss_elimination_solver() {
+    using namespace korvel::detail;
+    return Address(CpuHasAvx2WhileLoading() ? &GaussEliminationSolverWith<Avx2SolverSteps>
+                                            : &GaussEliminationSolverWith<PortableSolverSteps>);
+}
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_linr_gaus() {
+    using namespace korvel::detail;
+    return Address(CpuHasAvx2WhileLoading() ? &LinrGausWith<Avx2SolverSteps>
+                                            : &LinrGausWith<PortableSolverSteps>);
+}
+// GaussEliminationSolver(int, double*, int, double*), LinrGaus(double*, double*, int)
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_Z22GaussEliminationSolveriPdiS_",
+                             "korvel_choose_gauss_elimination_solver");
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_Z8LinrGausPdS_i", "korvel_choose_linr_gaus");
+#else
+// The processor's flag is asked once per call, never per step.
+int GaussEliminationSolver(int n, double* a, int m, double* b) {
+#if KORVEL_HAVE_AVX2_KERNELS
+    if (korvel::detail::CpuHasAvx2()) {
+        return GaussEliminationSolverWith<korvel::detail::Avx2SolverSteps>(n, a, m, b);
+    }
+#endif
+    return GaussEliminationSolverWith<korvel::detail::PortableSolverSteps>(n, a, m, b);
+}
+
+int LinrGaus(double* a, double* b, int n) {
+#if KORVEL_HAVE_AVX2_KERNELS
+    if (korvel::detail::CpuHasAvx2()) {
+        return LinrGausWith<korvel::detail::Avx2SolverSteps>(a, b, n);
+    }
+#endif
+    return LinrGausWith<korvel::detail::PortableSolverSteps>(a, b, n);
+}
+#endif

@@ -5,6 +5,7 @@
 
 namespace korvel {
 
+#if !KORVEL_CHOSEN_AT_LOAD
 namespace {
 
 // The first double of a tuple array: the tuples are three consecutive
@@ -13,15 +14,12 @@ const double* Doubles(const ixTuple3d* t) {
     return t == nullptr ? nullptr : &t->x;
 }
 
-#if !KORVEL_CHOSEN_AT_LOAD
 double* Doubles(ixTuple3d* t) {
     return t == nullptr ? nullptr : &t->x;
 }
-#endif
 
 } // namespace
 
-#if !KORVEL_CHOSEN_AT_LOAD
 void TransformPoints(const ixMtx4d& m, const ixCoord3d* in, ixCoord3d* out, std::size_t n) {
     detail::TransformPoints(m[0], Doubles(in), Doubles(out), n);
 }
@@ -29,25 +27,24 @@ void TransformPoints(const ixMtx4d& m, const ixCoord3d* in, ixCoord3d* out, std:
 void TransformVectors(const ixMtx4d& m, const ixVec3d* in, ixVec3d* out, std::size_t n) {
     detail::TransformVectors(m[0], Doubles(in), Doubles(out), n);
 }
-#endif
 
 ixBox3d BoundingBox(const ixCoord3d* points, std::size_t n) {
-    ixBox3d box;
-    box.SetEmpty();
-    ixCoord3d lo = box.get_min_corner();
-    ixCoord3d hi = box.get_max_corner();
-    detail::GrowBounds(Doubles(points), n, &lo.x, &hi.x);
-    box.set_min_corner(lo);
-    box.set_max_corner(hi);
-    return box;
+#if KORVEL_HAVE_AVX2_KERNELS
+    if (detail::CpuHasAvx2()) {
+        return detail::BoundingBoxAvx2(points, n);
+    }
+#endif
+    return detail::BoundingBoxPortable(points, n);
 }
+#endif
 
 } // namespace korvel
 
 #if KORVEL_CHOSEN_AT_LOAD
-// The two transforms are their kernels, chosen when the library is loaded
-// (see frame/load_time_choice.h): a matrix reference and a tuple pointer are
-// the addresses of their doubles.
+// The two transforms and the bounding box are their kernels, chosen when the
+// library is loaded (see frame/load_time_choice.h): a matrix reference and a
+// tuple pointer are the addresses of their doubles, and the bounding-box
+// kernels have the exported function's own signature.
 KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_transform_points() {
     using namespace korvel::detail;
     return Address(CpuHasAvx2WhileLoading() ? &TransformPointsAvx2 : &TransformPointsPortable);
@@ -56,10 +53,16 @@ KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_transform_vectors() {
     using namespace korvel::detail;
     return Address(CpuHasAvx2WhileLoading() ? &TransformVectorsAvx2 : &TransformVectorsPortable);
 }
-// korvel::TransformPoints(const ixMtx4d&, const ixCoord3d*, ixCoord3d*, std::size_t) and
-// korvel::TransformVectors(const ixMtx4d&, const ixVec3d*, ixVec3d*, std::size_t)
+KORVEL_RESOLVER korvel::detail::AnyFunction korvel_choose_bounding_box() {
+    using namespace korvel::detail;
+    return Address(CpuHasAvx2WhileLoading() ? &BoundingBoxAvx2 : &BoundingBoxPortable);
+}
+// korvel::TransformPoints(const ixMtx4d&, const ixCoord3d*, ixCoord3d*, std::size_t),
+// korvel::TransformVectors(const ixMtx4d&, const ixVec3d*, ixVec3d*, std::size_t) and
+// korvel::BoundingBox(const ixCoord3d*, std::size_t)
 KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZN6korvel15TransformPointsERK7ixMtx4dPK9ixCoord3dPS3_m",
                              "korvel_choose_transform_points");
 KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZN6korvel16TransformVectorsERK7ixMtx4dPK7ixVec3dPS3_m",
                              "korvel_choose_transform_vectors");
+KORVEL_EXPORT_CHOSEN_AT_LOAD("_ZN6korvel11BoundingBoxEPK9ixCoord3dm", "korvel_choose_bounding_box");
 #endif

@@ -66,21 +66,20 @@ inline void TakeValue(double p, double& lo, double& hi) {
     }
 }
 
-} // namespace
+// The corners of the empty box, as ixBox3d::SetEmpty sets them.
+constexpr double kEmptyMin = 1e308;
+constexpr double kEmptyMax = -1e308;
 
-void TransformPointsPortable(const double* m, const double* in, double* out, std::size_t n) {
-    if (n != 0) {
-        TransformRun<true>(CopyBlock<true>(m), in, out, n);
-    }
+// The first double of a tuple array: the tuples are three consecutive
+// doubles without padding (see the layout assertions of <korvel/vec3d.h>).
+inline const double* Doubles(const ixCoord3d* t) {
+    return t == nullptr ? nullptr : &t->x;
 }
 
-void TransformVectorsPortable(const double* m, const double* in, double* out, std::size_t n) {
-    if (n != 0) {
-        TransformRun<false>(CopyBlock<false>(m), in, out, n);
-    }
-}
-
-void GrowBoundsPortable(const double* points, std::size_t n, double* lo, double* hi) {
+// The portable bounds scan, inlined into each kernel that runs it, so that
+// BoundingBoxPortable reaches the loop without a further call.
+__attribute__((always_inline)) inline void GrowScalar(const double* points, std::size_t n,
+                                                      double* lo, double* hi) {
     if (n == 0) {
         return;
     }
@@ -98,6 +97,31 @@ void GrowBoundsPortable(const double* points, std::size_t n, double* lo, double*
     hi[0] = hx;
     hi[1] = hy;
     hi[2] = hz;
+}
+
+} // namespace
+
+void TransformPointsPortable(const double* m, const double* in, double* out, std::size_t n) {
+    if (n != 0) {
+        TransformRun<true>(CopyBlock<true>(m), in, out, n);
+    }
+}
+
+void TransformVectorsPortable(const double* m, const double* in, double* out, std::size_t n) {
+    if (n != 0) {
+        TransformRun<false>(CopyBlock<false>(m), in, out, n);
+    }
+}
+
+void GrowBoundsPortable(const double* points, std::size_t n, double* lo, double* hi) {
+    GrowScalar(points, n, lo, hi);
+}
+
+ixBox3d BoundingBoxPortable(const ixCoord3d* points, std::size_t n) {
+    double lo[3] = {kEmptyMin, kEmptyMin, kEmptyMin};
+    double hi[3] = {kEmptyMax, kEmptyMax, kEmptyMax};
+    GrowScalar(Doubles(points), n, lo, hi);
+    return ixBox3d(lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]);
 }
 
 #if KORVEL_HAVE_AVX2_KERNELS
@@ -258,8 +282,8 @@ __attribute__((target("avx2"))) inline void Merge(Bounds& a, const Bounds& later
 // from the initial bounds, then merged in array order. A quarter's bounds
 // start no lower (higher) than the running bounds before it, so merging
 // gives what one scan over the whole array gives, bit for bit.
-__attribute__((target("avx2"))) Bounds TakeQuarters(const Bounds& init, const double* p,
-                                                    std::size_t n) {
+__attribute__((target("avx2"), always_inline)) inline Bounds
+TakeQuarters(const Bounds& init, const double* p, std::size_t n) {
     const std::size_t q = n / 4;
     const double* p0 = p;
     const double* p1 = p + 3 * q;
@@ -291,6 +315,23 @@ __attribute__((target("avx2"))) Bounds TakeQuarters(const Bounds& init, const do
 // Fewer points are scanned in one run.
 constexpr std::size_t kQuarterMin = 16;
 
+// The AVX2 bounds scan, inlined into each kernel that runs it, so that
+// BoundingBoxAvx2 reaches the loop without a further call.
+__attribute__((target("avx2"), always_inline)) inline void
+GrowVector(const double* points, std::size_t n, double* lo, double* hi) {
+    if (n == 0) {
+        return;
+    }
+    Bounds b{LoadThree(lo), LoadThree(hi)};
+    if (n >= kQuarterMin) {
+        b = TakeQuarters(b, points, n);
+    } else {
+        TakeTail(b, points, n);
+    }
+    StoreThree(lo, b.lo);
+    StoreThree(hi, b.hi);
+}
+
 } // namespace
 
 void TransformPointsAvx2(const double* m, const double* in, double* out, std::size_t n) {
@@ -306,17 +347,14 @@ void TransformVectorsAvx2(const double* m, const double* in, double* out, std::s
 }
 
 void GrowBoundsAvx2(const double* points, std::size_t n, double* lo, double* hi) {
-    if (n == 0) {
-        return;
-    }
-    Bounds b{LoadThree(lo), LoadThree(hi)};
-    if (n >= kQuarterMin) {
-        b = TakeQuarters(b, points, n);
-    } else {
-        TakeTail(b, points, n);
-    }
-    StoreThree(lo, b.lo);
-    StoreThree(hi, b.hi);
+    GrowVector(points, n, lo, hi);
+}
+
+ixBox3d BoundingBoxAvx2(const ixCoord3d* points, std::size_t n) {
+    double lo[3] = {kEmptyMin, kEmptyMin, kEmptyMin};
+    double hi[3] = {kEmptyMax, kEmptyMax, kEmptyMax};
+    GrowVector(Doubles(points), n, lo, hi);
+    return ixBox3d(lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]);
 }
 
 #endif // KORVEL_HAVE_AVX2_KERNELS

@@ -49,6 +49,9 @@ const ExportedMember kExports[] = {
      "korvel::TransformVectors(const ixMtx4d&, const ixVec3d*, ixVec3d*, std::size_t)"},
     {"_Z12EyeMatToQuatR7ixMtx4dP7ixVec4d", "EyeMatToQuat(ixMtx4d&, ixVec4d*)"},
     {"_Z12EyeQuatToMatR7ixVec4dP7ixMtx4d", "EyeQuatToMat(ixVec4d&, ixMtx4d*)"},
+    {"_ZN6korvel11BoundingBoxEPK9ixCoord3dm", "korvel::BoundingBox(const ixCoord3d*, std::size_t)"},
+    {"_Z22GaussEliminationSolveriPdiS_", "GaussEliminationSolver(int, double*, int, double*)"},
+    {"_Z8LinrGausPdS_i", "LinrGaus(double*, double*, int)"},
 };
 
 TEST(InterfaceSymbols, MembersInlineInHostsAndKernelsBoundAtLoad_StayExported) {
@@ -95,6 +98,32 @@ TEST(InterfaceSymbols, KernelsBoundAtLoad_AnswerThroughTheirExports) {
     EyeMatToQuat(r, &back);
     EXPECT_EQ(1.0, back.w);
     EXPECT_EQ(0.0, back.x);
+}
+
+// The bounding box and the two solvers, each bound at load to a whole kernel
+// or a whole solver: literal answers on a few points and on small systems
+// whose every step is exact.
+TEST(InterfaceSymbols, BoundingBoxAndSolversBoundAtLoad_AnswerThroughTheirExports) {
+    const ixCoord3d cloud[3] = {ixCoord3d(1, -2, 0.5), ixCoord3d(-3, 4, 0.25), ixCoord3d(2, 0, -1)};
+    const ixBox3d bounds = korvel::BoundingBox(cloud, 3);
+    EXPECT_EQ(ixCoord3d(-3, -2, -1), bounds.get_min_corner());
+    EXPECT_EQ(ixCoord3d(2, 4, 0.5), bounds.get_max_corner());
+    // Four right-hand sides (enough for the vector back substitution); the
+    // solution X, row by row, is (1, 0, 2, -1), (3, 1, 0, 2). Pivots 2 and 2,
+    // multiplier 0.5: every step is exact.
+    double a[4] = {2, 1, 1, 2.5};
+    double b[8] = {5, 1, 4, 0, 8.5, 2.5, 2, 4};
+    EXPECT_EQ(1, GaussEliminationSolver(2, a, 4, b));
+    const double x[8] = {1, 0, 2, -1, 3, 1, 0, 2};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(x[i], b[i]) << "element " << i;
+    }
+    // 4x + y = 7, x + 2y = 7: pivot 4, then 1.75; x = 1, y = 3 exactly.
+    double c[4] = {4, 1, 1, 2};
+    double d[2] = {7, 7};
+    EXPECT_EQ(1, LinrGaus(c, d, 2));
+    EXPECT_EQ(1.0, d[0]);
+    EXPECT_EQ(3.0, d[1]);
 }
 
 } // namespace
