@@ -1,7 +1,7 @@
 // Whole arrays of points through one matrix, and their bounding box, beside
 // Eigen and GLM, a plain loop over korvel's scalar operators and a memcpy of
 // the input (the streaming bandwidth reference). Each runs on an array that
-// stays in the second-level cache (kCachedPoints) and on one four times
+// stays in the second-level cache (kCachedPoints) and on one three times
 // larger than this machine's last-level cache (kLargePoints), whose rows are
 // memory-bound: bench/run times those in a repetition group of their own.
 //

@@ -6,7 +6,8 @@
 // matrix-to-quaternion code: trace > 0, and trace <= 0 with the largest
 // diagonal element at x, y or z. Eigen's conversion branches the same way.
 // EyeQuatToMat divides by |q|^2 and writes all sixteen elements, Eigen's
-// toRotationMatrix assumes a unit quaternion and writes nine.
+// toRotationMatrix assumes a unit quaternion and writes nine; the equal-work
+// peer does what EyeQuatToMat does.
 #include "bench_support.h"
 
 #include <korvel/mtx4d.h>
@@ -111,6 +112,56 @@ bool EveryBranchTaken() {
     return seen[0] > 0 && seen[1] > 0 && seen[2] > 0 && seen[3] > 0;
 }
 
+// The rotation matrix of any non-zero q as a 4x4 matrix, the work
+// EyeQuatToMat does: Eigen's unit-quaternion formula with its factor 2
+// replaced by s = 2/|q|^2 (one division, no square root), row 3 and column 3
+// those of the identity.
+Eigen::Matrix4d ScaledRotation4(const Eigen::Quaterniond& q) {
+    const double s = 2.0 / q.squaredNorm();
+    const double tx = s * q.x();
+    const double ty = s * q.y();
+    const double tz = s * q.z();
+    const double twx = tx * q.w();
+    const double twy = ty * q.w();
+    const double twz = tz * q.w();
+    const double txx = tx * q.x();
+    const double txy = ty * q.x();
+    const double txz = tz * q.x();
+    const double tyy = ty * q.y();
+    const double tyz = tz * q.y();
+    const double tzz = tz * q.z();
+    Eigen::Matrix4d m;
+    m << 1.0 - (tyy + tzz), txy - twz, txz + twy, 0.0, //
+        txy + twz, 1.0 - (txx + tzz), tyz - twx, 0.0,  //
+        txz - twy, tyz + twx, 1.0 - (txx + tyy), 0.0,  //
+        0.0, 0.0, 0.0, 1.0;
+    return m;
+}
+
+// True when ScaledRotation4 gives korvel's sixteen elements within 1e-9 for
+// every pool quaternion, and for each of them scaled off unit length (by
+// 0.5, 1 or 3), where a peer that assumed |q| = 1 would be far off.
+bool ScaledRotationAgrees() {
+    const std::vector<Eigen::Quaterniond> e = EigenQuaternions();
+    const double scales[3] = {0.5, 1.0, 3.0};
+    for (std::size_t i = 0; i < bench::kPool; ++i) {
+        const double f = scales[i % 3];
+        const Eigen::Quaterniond qe(f * e[i].w(), f * e[i].x(), f * e[i].y(), f * e[i].z());
+        ixVec4d qk(qe.x(), qe.y(), qe.z(), qe.w());
+        ixMtx4d m;
+        EyeQuatToMat(qk, &m);
+        const Eigen::Matrix4d r = ScaledRotation4(qe);
+        for (long row = 0; row < 4; ++row) {
+            for (long col = 0; col < 4; ++col) {
+                if (!(std::fabs(m[row][col] - r(col, row)) <= 1e-9)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 bool QuatToMatAgrees() {
     std::vector<ixVec4d> q = KorvelQuaternions();
     const std::vector<Eigen::Quaterniond> e = EigenQuaternions();
@@ -183,19 +234,17 @@ void QuatToMat_eigen(benchmark::State& state) {
     }
 }
 
-// The same work as EyeQuatToMat: the quaternion normalised first (a square
-// root and a division where korvel divides by |q|^2), all sixteen elements
-// of a 4x4 matrix written.
+// The same work as EyeQuatToMat: one division by |q|^2, no square root,
+// all sixteen elements of a 4x4 matrix written.
 void QuatToMatEqualWork_eigen(benchmark::State& state) {
-    if (!QuatToMatAgrees()) {
+    if (!ScaledRotationAgrees()) {
         state.SkipWithError("Eigen result differs from korvel's");
         return;
     }
     const std::vector<Eigen::Quaterniond> q = EigenQuaternions();
     std::size_t i = 0;
     for (auto _ : state) {
-        Eigen::Matrix4d m = Eigen::Matrix4d::Identity();
-        m.topLeftCorner<3, 3>() = q[i & bench::kPoolMask].normalized().toRotationMatrix();
+        Eigen::Matrix4d m = ScaledRotation4(q[i & bench::kPoolMask]);
         benchmark::DoNotOptimize(m);
         ++i;
     }
@@ -206,6 +255,6 @@ BENCHMARK(MatToQuat_eigen)->Name("EyeMatToQuat/eigen");
 BENCHMARK(QuatToMat_korvel)->Name("EyeQuatToMat/korvel");
 BENCHMARK(QuatToMat_korvel)->Name("EyeQuatToMat equal work/korvel");
 BENCHMARK(QuatToMat_eigen)->Name("EyeQuatToMat/eigen");
-BENCHMARK(QuatToMatEqualWork_eigen)->Name("EyeQuatToMat equal work/eigen-normalized");
+BENCHMARK(QuatToMatEqualWork_eigen)->Name("EyeQuatToMat equal work/eigen-scaled");
 
 } // namespace
