@@ -29,7 +29,16 @@ constexpr double kRescaleBelow = 1e-6;
 // stays in the normal range, so a cancellation stays exactly 0 while an
 // underflowed determinant comes back. 2^17 = 131072 is the power of two just
 // above 100000, so it lifts out of underflow what the 100000 rescale lifts.
+// When the scaled determinant is not finite, the scaling overflowed: the
+// terms that cancelled to 0 were far above the underflow range, so the zero
+// was a cancellation, and the matrix is singular too (100000*M would
+// overflow as well, or turn that cancellation into noise).
 constexpr double kExactRescale = 131072.0;
+
+// Whether the determinant of the exactly rescaled matrix says singular.
+bool ExactRescaleSaysSingular(double scaledDet) {
+    return scaledDet == 0.0 || !std::isfinite(scaledDet);
+}
 
 // m times s, element by element.
 void Scaled(const Rows4& m, double s, Rows4& out) {
@@ -124,11 +133,11 @@ double Determinant4x4Portable(const Rows4& a) {
 }
 
 // Whether a matrix whose determinant came out exactly 0 is singular: its
-// determinant is still exactly 0 after the exact rescale.
+// determinant is still exactly 0 after the exact rescale, or not finite.
 bool ExactZeroIsSingularPortable(const Rows4& m) {
     double exact[4][4];
     Scaled(m, kExactRescale, exact);
-    return Determinant4x4Portable(exact) == 0.0;
+    return ExactRescaleSaysSingular(Determinant4x4Portable(exact));
 }
 
 double Invert4x4Portable(Rows4& m) {
@@ -374,7 +383,7 @@ KORVEL_AVX2 double Invert4x4Avx2(Rows4& m) {
     if (det == 0.0) {
         alignas(32) double exact[4][4];
         Store(Times(Load(m), _mm256_set1_pd(kExactRescale)), exact);
-        if (Determinant4x4Avx2(exact) == 0.0) {
+        if (ExactRescaleSaysSingular(Determinant4x4Avx2(exact))) {
             return 0.0;
         }
     }

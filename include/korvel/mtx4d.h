@@ -90,9 +90,10 @@ public:
     /// 100000*M and scaled back; returns the determinant of the matrix
     /// actually inverted (so about 1e20*det on that path). Returns 0 and
     /// leaves the matrix unchanged when it is singular: when its determinant
-    /// is exactly 0 both as given and after an exact scaling by 2^17 (which
-    /// tells an exact cancellation from an underflow), or when the
-    /// determinant of 100000*M is exactly 0.
+    /// is exactly 0 as given and, after an exact scaling by 2^17 (which tells
+    /// an exact cancellation from an underflow), exactly 0 again or infinite
+    /// or NaN (the scaling overflowed, which products of four elements near
+    /// 1e72 and above do), or when the determinant of 100000*M is exactly 0.
     double Invert();
     ixMtx4d Transpose() const;
 

@@ -331,6 +331,24 @@ const SingularCase kExactlySingular[] = {
     {"ColumnsZeroAndTwoEqual", {3, -7, 3, 5, 1, 4, 1, 6, 2, 5, 2, 8, 9, 1, 9, -3}},
     {"ColumnTwoIsThriceColumnZero", {3, -7, 9, 5, 1, 4, 3, 6, 2, 5, 6, 8, 9, 1, 27, -3}},
     {"AffineFlatBlock", {0.5, 1.25, -2, 0, 3, 0.75, 1, 0, 3.5, 2, -1, 0, 100, -200, 300, 1}},
+    // Large elements: the products of four elements of 131072*M overflow
+    // (their difference is infinite or NaN), yet the matrix is as singular
+    // as it is at unit scale. At 2^237 the determinant of 100000*M is still
+    // finite, about 1e292 of rounding noise; at 2^240 it is NaN too.
+    {"RowsZeroAndTwoEqualTimes2Pow237",
+     {3 * 0x1p237, -7 * 0x1p237, 2 * 0x1p237, 5 * 0x1p237, 1 * 0x1p237, 4 * 0x1p237, -2 * 0x1p237,
+      6 * 0x1p237, 3 * 0x1p237, -7 * 0x1p237, 2 * 0x1p237, 5 * 0x1p237, 9 * 0x1p237, 1 * 0x1p237,
+      8 * 0x1p237, -3 * 0x1p237}},
+    {"RowsZeroAndTwoEqualTimes2Pow240",
+     {3 * 0x1p240, -7 * 0x1p240, 2 * 0x1p240, 5 * 0x1p240, 1 * 0x1p240, 4 * 0x1p240, -2 * 0x1p240,
+      6 * 0x1p240, 3 * 0x1p240, -7 * 0x1p240, 2 * 0x1p240, 5 * 0x1p240, 9 * 0x1p240, 1 * 0x1p240,
+      8 * 0x1p240, -3 * 0x1p240}},
+    {"AffineRowTwoIsTwiceRowZeroBlockTimes2Pow320",
+     {5 * 0x1p320, 4 * 0x1p320, 5 * 0x1p320, 0, -5 * 0x1p320, -1 * 0x1p320, 4 * 0x1p320, 0,
+      10 * 0x1p320, 8 * 0x1p320, 10 * 0x1p320, 0, 0, -400, -500, 1}},
+    {"ColumnsZeroAndTwoEqualNear1e75",
+     {3e75, -7e75, 3e75, 5e75, 1e75, 4e75, 1e75, 6e75, 2e75, 5e75, 2e75, 8e75, 9e75, 1e75, 9e75,
+      -3e75}},
 };
 
 using InvertFn = double (*)(Rows4&);
