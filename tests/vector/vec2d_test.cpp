@@ -11,7 +11,6 @@
 #include <korvel/vec3d.h>
 
 #include "case_name.h"
-#include "frame/math_functions.h"
 #include "golden_inputs.h"
 
 #include <gtest/gtest.h>
@@ -314,13 +313,28 @@ TEST(Vec2d, AngleAndCosine_GuardedByLengthProductAndClamped) {
 using golden::Draw;
 using golden::Fnv1a;
 
+// The angle from a and b directly, atan2(|a x b|, a . b) in long double and
+// rounded once: not the acos of a cosine, and accurate near 0 and pi where
+// that loses digits.
+double ReferenceAngle(const double a[2], const double b[2]) {
+    using L = long double;
+    const L cross = L(a[0]) * b[1] - L(a[1]) * b[0];
+    const L dot = L(a[0]) * b[0] + L(a[1]) * b[1];
+    return static_cast<double>(std::atan2(std::fabs(cross), dot));
+}
+
 // c = (u . v) / (|v| |u|): one division by the product. Dividing by each
 // length in turn rounds twice and differs in the last bit for many of these
 // pairs. The cosines hash to golden bits, recorded when each was checked
-// against that quotient; the angle is acos of the clamped cosine.
+// against that quotient. The angles hash to golden bits of their own,
+// recorded after each was checked to lie within an ulp of the acos of its
+// clamped cosine taken in long double, and within the bound below of the
+// reference angle; they come from acos, so they hold only with the
+// deterministic transcendental functions.
 TEST(Vec2d, AngleAndCosine_RandomVectorsDivideDotByOneProductOfLengths) {
     std::mt19937 gen(4242);
     std::uint64_t hash = 0xcbf29ce484222325ull;
+    std::uint64_t angle_hash = 0xcbf29ce484222325ull;
     int differs_from_two_divisions = 0;
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
@@ -332,14 +346,23 @@ TEST(Vec2d, AngleAndCosine_RandomVectorsDivideDotByOneProductOfLengths) {
         const ixVec2d v(r[2], r[3]);
         const double c = u.CosineAngleBetween(v);
         hash = Fnv1a(c, hash);
-        const double clamped = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
-        EXPECT_EQ(Bits(korvel::math::Acos(clamped)), Bits(u.AngleBetween(v)));
         const double lu = std::sqrt(r[0] * r[0] + r[1] * r[1]);
         const double lv = std::sqrt(r[2] * r[2] + r[3] * r[3]);
         differs_from_two_divisions += (c != (r[0] * r[2] + r[1] * r[3]) / lu / lv);
+
+        // A cosine off by e gives an angle off by about e / sin(angle); the
+        // rounded cosine is within 1e-15 of the true one and acos adds an
+        // ulp (below 5e-16). The bound allows twice each.
+        const double angle = u.AngleBetween(v);
+        angle_hash = Fnv1a(angle, angle_hash);
+        const double ref = ReferenceAngle(&r[0], &r[2]);
+        EXPECT_NEAR(ref, angle, 2e-15 / std::sin(ref) + 1e-15);
     }
     ASSERT_GT(differs_from_two_divisions, 0);
     EXPECT_EQ(0x62d05983769e5d72ull, hash);
+#if KORVEL_MATH_SLEEF
+    EXPECT_EQ(0x62726d1726e4a782ull, angle_hash);
+#endif
 }
 
 TEST(Vec2d, IsPerpAndSameDir_StrictTestsOnRawDotAndMagnitudeDifferences) {

@@ -10,7 +10,6 @@
 #include <korvel/vec3d.h>
 
 #include "case_name.h"
-#include "frame/math_functions.h"
 #include "golden_inputs.h"
 
 #include <gtest/gtest.h>
@@ -407,18 +406,14 @@ const AngleCase kAngleCases[] = {
     {"Perpendicular", {1, 0, 0}, {0, 2, 0}, std::acos(0.0), 0.0},
     {"ZeroArgumentIsParallelAndPerpendicular", {1, 0, 0}, {0, 0, 0}, 0.0, 0.0},
     {"ZeroSelf", {0, 0, 0}, {0, 3, 0}, 0.0, 0.0},
-    // dot 3 over sqrt(3)*sqrt(3) = 2.9999999999999996: the raw cosine exceeds
-    // 1; the angle clamps it, the cosine is reported as computed.
-    {"EqualVectorsCosineAboveOne",
-     {1, 1, 1},
-     {1, 1, 1},
-     0.0,
-     3.0 / (std::sqrt(3.0) * std::sqrt(3.0))},
+    // dot 3 over sqrt(3)*sqrt(3) = 2.9999999999999996: the raw cosine is
+    // 1 + 2^-52; the angle clamps it, the cosine is reported as computed.
+    {"EqualVectorsCosineAboveOne", {1, 1, 1}, {1, 1, 1}, 0.0, 0x1.0000000000001p+0},
     {"OppositeVectorsCosineBelowMinusOne",
      {1, 1, 1},
      {-1, -1, -1},
      std::acos(-1.0),
-     -3.0 / (std::sqrt(3.0) * std::sqrt(3.0))},
+     -0x1.0000000000001p+0},
     // |u||v| == 1e-12 is not below the threshold (strict).
     {"LengthProductExactlyThresholdIsMeasured", {1, 0, 0}, {-kTera, 0, 0}, std::acos(-1.0), -1.0},
     {"LengthProductBelowThresholdIsZero", {1, 0, 0}, {-kTeraBelow, 0, 0}, 0.0, 0.0},
@@ -437,13 +432,30 @@ INSTANTIATE_TEST_SUITE_P(Vec3d, VecAngle, ::testing::ValuesIn(kAngleCases), Case
 using golden::Draw;
 using golden::Fnv1a;
 
+// The angle from a and b directly, atan2(|a x b|, a . b) in long double and
+// rounded once: not the acos of a cosine, and accurate near 0 and pi where
+// that loses digits.
+double ReferenceAngle(const double a[3], const double b[3]) {
+    using L = long double;
+    const L cx = L(a[1]) * b[2] - L(a[2]) * b[1];
+    const L cy = L(a[2]) * b[0] - L(a[0]) * b[2];
+    const L cz = L(a[0]) * b[1] - L(a[1]) * b[0];
+    const L dot = L(a[0]) * b[0] + L(a[1]) * b[1] + L(a[2]) * b[2];
+    return static_cast<double>(std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot));
+}
+
 // c = (u . v) / (|v| |u|): one division by the product. Dividing by each
 // length in turn rounds twice and differs in the last bit for many of these
 // pairs. The cosines hash to golden bits, recorded when each was checked
-// against that quotient; the angle is acos of the clamped cosine.
+// against that quotient. The angles hash to golden bits of their own,
+// recorded after each was checked to lie within an ulp of the acos of its
+// clamped cosine taken in long double, and within the bound below of the
+// reference angle; they come from acos, so they hold only with the
+// deterministic transcendental functions.
 TEST(Vec3dProperty, RandomVectors_CosineIsDotOverOneProductOfLengths) {
     std::mt19937 rng(19770321u);
     std::uint64_t hash = 0xcbf29ce484222325ull;
+    std::uint64_t angle_hash = 0xcbf29ce484222325ull;
     int differs_from_two_divisions = 0;
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
@@ -455,21 +467,32 @@ TEST(Vec3dProperty, RandomVectors_CosineIsDotOverOneProductOfLengths) {
         const ixVec3d v(r[3], r[4], r[5]);
         const double c = u.CosineAngleBetween(v);
         hash = Fnv1a(c, hash);
-        const double clamped = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
-        EXPECT_EQ(Bits(korvel::math::Acos(clamped)), Bits(u.AngleBetween(v)));
         const double dot = r[0] * r[3] + r[1] * r[4] + r[2] * r[5];
         const double lu = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
         const double lv = std::sqrt(r[3] * r[3] + r[4] * r[4] + r[5] * r[5]);
         differs_from_two_divisions += (c != dot / lu / lv);
+
+        // A cosine off by e gives an angle off by about e / sin(angle); the
+        // rounded cosine is within 1.25e-15 of the true one and acos adds an
+        // ulp (below 5e-16). The bound allows twice each.
+        const double angle = u.AngleBetween(v);
+        angle_hash = Fnv1a(angle, angle_hash);
+        const double ref = ReferenceAngle(&r[0], &r[3]);
+        EXPECT_NEAR(ref, angle, 2.5e-15 / std::sin(ref) + 1e-15);
     }
     ASSERT_GT(differs_from_two_divisions, 0);
     EXPECT_EQ(0x97a2b97398af8e90ull, hash);
+#if KORVEL_MATH_SLEEF
+    EXPECT_EQ(0x4645df1310a3727aull, angle_hash);
+#endif
 }
 
 TEST(Vec3d, CosineAngleBetween_IsDotOverLengthProductUnclamped) {
     const ixVec3d u(2, 0, 0);
     const ixVec3d v(1, 1, 0);
-    EXPECT_EQ(2.0 / (std::sqrt(2.0) * 2.0), u.CosineAngleBetween(v));
+    // 2 / (sqrt(2) * 2) with the root rounded: one ulp below the double
+    // nearest 1/sqrt(2), 0x1.6a09e667f3bcdp-1.
+    EXPECT_EQ(0x1.6a09e667f3bccp-1, u.CosineAngleBetween(v));
     EXPECT_NEAR(korvel::Pi() / 4, u.AngleBetween(v), 1e-15);
     EXPECT_NEAR(korvel::Pi() / 4, v.AngleBetween(u), 1e-15);
 }

@@ -10,7 +10,6 @@
 #include <korvel/vec4d.h>
 
 #include "case_name.h"
-#include "frame/math_functions.h"
 #include "golden_inputs.h"
 
 #include <gtest/gtest.h>
@@ -374,17 +373,13 @@ const AngleCase kAngleCases[] = {
     {"ZeroArgumentIsParallelAndPerpendicular", {1, 0, 0, 0}, {0, 0, 0, 0}, 0.0, 0.0},
     {"ZeroSelf", {0, 0, 0, 0}, {0, 0, 0, 3}, 0.0, 0.0},
     // dot 3 over sqrt(3)*sqrt(3) = 2.9999999999999996: the raw cosine
-    // exceeds 1; the angle clamps it, the cosine is reported as computed.
-    {"EqualVectorsCosineAboveOne",
-     {1, 1, 0, 1},
-     {1, 1, 0, 1},
-     0.0,
-     3.0 / (std::sqrt(3.0) * std::sqrt(3.0))},
+    // is 1 + 2^-52; the angle clamps it, the cosine is reported as computed.
+    {"EqualVectorsCosineAboveOne", {1, 1, 0, 1}, {1, 1, 0, 1}, 0.0, 0x1.0000000000001p+0},
     {"OppositeVectorsCosineBelowMinusOne",
      {0, 1, 1, 1},
      {0, -1, -1, -1},
      std::acos(-1.0),
-     -3.0 / (std::sqrt(3.0) * std::sqrt(3.0))},
+     -0x1.0000000000001p+0},
     // |u||v| == 1e-12 is not below the threshold (strict).
     {"LengthProductExactlyThresholdIsMeasured",
      {0, 0, 0, 1},
@@ -627,11 +622,32 @@ TEST(Vec4dProperty, RandomVectors_ProductsNormalizeAndPredicatesAgree) {
 using golden::Draw;
 using golden::Fnv1a;
 
+// The angle from a and b directly, atan2(|a ^ b|, a . b) in long double and
+// rounded once, with |a ^ b| the root of the sum of the squares of the six
+// 2x2 minors a_i b_j - a_j b_i: not the acos of a cosine, and accurate near 0
+// and pi where that loses digits.
+double ReferenceAngle(const ixVec4d& a, const ixVec4d& b) {
+    using L = long double;
+    const L p[4] = {a.x, a.y, a.z, a.w}, q[4] = {b.x, b.y, b.z, b.w};
+    L minors = 0, dot = 0;
+    for (int i = 0; i < 4; ++i) {
+        dot += p[i] * q[i];
+        for (int j = i + 1; j < 4; ++j) {
+            const L m = p[i] * q[j] - p[j] * q[i];
+            minors += m * m;
+        }
+    }
+    return static_cast<double>(std::atan2(std::sqrt(minors), dot));
+}
+
 // CosineAngleBetween is (u . v) / (|v| |u|): sums of the four terms from x to
 // w, the root of the sum of squares, the product of the two lengths, then one
 // division. The cosines hash to golden bits, recorded when each was checked
-// against those steps; the angle is acos of the clamped cosine, and
-// IsColinear tests the same quotient.
+// against those steps, and IsColinear tests the same quotient. The angles
+// hash to golden bits of their own, recorded after each was checked to lie
+// within an ulp of the acos of its clamped cosine taken in long double, and
+// within the bound below of the reference angle; they come from acos, so
+// they hold only with the deterministic transcendental functions.
 TEST(Vec4dProperty, RandomVectors_QuotientsAreOneDivisionByTheLengthProduct) {
     std::mt19937 rng(0x34647175u);
     const auto random_vec = [&](double lo, double hi) {
@@ -642,6 +658,7 @@ TEST(Vec4dProperty, RandomVectors_QuotientsAreOneDivisionByTheLengthProduct) {
         return ixVec4d(r[0], r[1], r[2], r[3]);
     };
     std::uint64_t hash = 0xcbf29ce484222325ull;
+    std::uint64_t angle_hash = 0xcbf29ce484222325ull;
     int colinear_checked = 0;
     for (int i = 0; i < 400; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
@@ -657,8 +674,14 @@ TEST(Vec4dProperty, RandomVectors_QuotientsAreOneDivisionByTheLengthProduct) {
 
         const double c = u.CosineAngleBetween(v);
         hash = Fnv1a(c, hash);
-        const double clamped = c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c);
-        EXPECT_EQ(Bits(korvel::math::Acos(clamped)), Bits(u.AngleBetween(v)));
+
+        // A cosine off by e gives an angle off by about e / sin(angle); the
+        // rounded cosine is within 1.5e-15 of the true one and acos adds an
+        // ulp (below 5e-16). The bound allows twice each.
+        const double angle = u.AngleBetween(v);
+        angle_hash = Fnv1a(angle, angle_hash);
+        const double ref = ReferenceAngle(u, v);
+        EXPECT_NEAR(ref, angle, 3e-15 / std::sin(ref) + 1e-15);
 
         // IsColinear: the same quotient. For |c| >= 0.5 the deviation d =
         // |1 - c| (or |-1 - c|) is computed exactly (the operands are within
@@ -675,6 +698,9 @@ TEST(Vec4dProperty, RandomVectors_QuotientsAreOneDivisionByTheLengthProduct) {
     }
     EXPECT_GE(colinear_checked, 200);
     EXPECT_EQ(0xf185877ea8484165ull, hash);
+#if KORVEL_MATH_SLEEF
+    EXPECT_EQ(0x9fafb9c5d88415c5ull, angle_hash);
+#endif
 }
 
 } // namespace
