@@ -20,7 +20,6 @@
 #include <korvel/vec4d.h>
 
 #include "case_name.h"
-#include "frame/math_functions.h"
 #include "golden_inputs.h"
 #include "matrix/mtx4d_asserts.h"
 #include "matrix/reference3d.h"
@@ -359,18 +358,31 @@ int QuatBranch(const ixMtx4d& m) {
     return i;
 }
 
+// The angle of the turn that q stands for, 2 atan2(|(x, y, z)|, w) in long
+// double and rounded once: the vector and scalar parts are the sine and
+// cosine of the half angle, so this needs no acos and no unit length.
+double TurnAngle(const ixVec4d& q) {
+    using L = long double;
+    const L s = std::sqrt(L(q.x) * q.x + L(q.y) * q.y + L(q.z) * q.z);
+    return static_cast<double>(2 * std::atan2(s, L(q.w)));
+}
+
 // Each quotient of the conversion is (sum or difference)*0.5 and then /r,
 // two roundings in that order, and x*0.5/r and x*(0.5/r) round apart in the
 // last place for many elements. The quaternions of the sample hash to golden
 // bits, recorded when each was checked against the formulas written out;
 // the rotations come from sine and cosine, so the golden bits hold only with
 // the deterministic transcendental functions. The decomposition into
-// transform parameters uses the same quaternion: its stored angle is
-// 2*acos(w), w clamped to [-1, 1], and its axis the vector part normalised.
+// transform parameters uses the same quaternion: its axis is the vector part
+// normalised, and its stored angle, 2 acos(w) with w clamped to [-1, 1], is
+// held to the turn angle of q within a bound and to golden bits of its own,
+// recorded after each was checked to lie within an ulp of twice the acos of
+// the clamped w taken in long double.
 TEST(QuatProperty, RandomRotations_QuaternionMatchesGoldenBitsOnEveryBranch) {
     std::mt19937_64 rng(0x6b6f7276656c7162ull);
     const double pi = korvel::Pi();
     std::uint64_t hash = 0xcbf29ce484222325ull;
+    std::uint64_t angle_hash = 0xcbf29ce484222325ull;
     int branches[4] = {0, 0, 0, 0};
     for (int i = 0; i < 1200; ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i));
@@ -393,9 +405,12 @@ TEST(QuatProperty, RandomRotations_QuaternionMatchesGoldenBitsOnEveryBranch) {
         ixVec3d got_axis(9, 9, 9);
         double got_angle = kNaN;
         rot.GetAxis(&got_axis, &got_angle);
-        const double w = q.w < -1 ? -1 : (q.w > 1 ? 1 : q.w);
-        EXPECT_EQ(Bits(2 * korvel::math::Acos(w)), Bits(got_angle))
-            << got_angle << " branch " << branch;
+        // |q| is 1 within 1e-15, so w is within that of the cosine of the
+        // half angle, and acos turns an error e of w into about
+        // e / sin(angle / 2), then adds an ulp; the angle doubles both.
+        const double turn = TurnAngle(q);
+        EXPECT_NEAR(turn, got_angle, 4e-15 / std::sin(turn / 2) + 2e-15) << "branch " << branch;
+        angle_hash = Fnv1a(got_angle, angle_hash);
         const ixVec3d part(q.x, q.y, q.z);
         ASSERT_GE(Len(part), 1e-6) << "the vector part is normalised";
         const ixVec3d unit = Unit(part);
@@ -409,6 +424,7 @@ TEST(QuatProperty, RandomRotations_QuaternionMatchesGoldenBitsOnEveryBranch) {
     }
 #if KORVEL_MATH_SLEEF
     EXPECT_EQ(0xb67939968d867007ull, hash);
+    EXPECT_EQ(0x6383623d1d81c15aull, angle_hash);
 #endif
 }
 
