@@ -16,6 +16,7 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -47,6 +48,20 @@ bool SameBits(const ixMtx3d& a, const ixMtx3d& b) {
                 << want[r][0] << " " << want[r][1] << " " << want[r][2] << "]";
     }
     return failure;
+}
+
+// Bit for bit (-0 differs from +0), shown in hex on failure.
+::testing::AssertionResult BitsAre(const ixMtx3d& m, const ixMtx3d& want) {
+    if (SameBits(m, want)) {
+        return ::testing::AssertionSuccess();
+    }
+    std::ostringstream os;
+    os << std::hexfloat;
+    for (long r = 0; r < 3; ++r) {
+        os << "\n  [" << m[r][0] << " " << m[r][1] << " " << m[r][2] << "]  want [" << want[r][0]
+           << " " << want[r][1] << " " << want[r][2] << "]";
+    }
+    return ::testing::AssertionFailure() << os.str();
 }
 
 const ixMtx3d kDistinct = Rows(2, 3, 5, 7, 11, 13, 17, 19, 23);
@@ -155,7 +170,7 @@ TEST(Mtx3d, Adjoint_ClassicalAdjugateAndDeterminant) {
     const ixMtx3d m = Rows(2, -1, 0, 1, 3, 4, 0, 5, -2);
     ixMtx3d adj;
     const double det = m.Adjoint(adj);
-    EXPECT_EQ(2.0 * (3 * -2 - 4 * 5) - -1.0 * (1 * -2 - 4 * 0), det);
+    EXPECT_EQ(-54.0, det); // small integers: every step is exact
     EXPECT_TRUE(MatrixIs(m * adj, Diagonal(det, det, det)));
     EXPECT_TRUE(MatrixIs(adj, Rows(-26, -2, -4, 2, -4, -8, 5, -10, 7)));
     EXPECT_EQ(det, m.Determinant());
@@ -184,33 +199,47 @@ TEST(Mtx3d, AdjointAndDeterminant_ReportZeroBelowOneMillionthStrictly) {
 struct InvertCase {
     const char* name;
     ixMtx3d m;
+    double det;      // what Invert returns
+    ixMtx3d inverse; // golden bits
 };
 
 void PrintTo(const InvertCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Each element of the inverse is its adjugate element divided by the
+// determinant, one rounding: multiplying by the reciprocal instead rounds
+// apart in two elements of General and four of Projective, and the signs of
+// the zeros follow the cofactors. The inverses are golden bits, recorded
+// after each was checked against a Gauss-Jordan inverse taken in long double
+// (every element within an ulp of the largest element).
 const InvertCase kInvertCases[] = {
-    {"Rotation", ixMtx3d(ixCoord2d(1, 2), 0.3)},
-    {"ScaleAndTranslation", Rows(2, 0, 0, 0, 4, 0, 5, -6, 1)},
-    {"General", Rows(2, -1, 0.5, 1, 3, 4, 0, 5, -2)},
-    {"Projective", Rows(1, 2, 0.1, 3, 1, 0.2, 4, 5, 1)},
+    // A turn by atan(7/24), then a move.
+    {"RotationAndTranslation", Rows(0.96, 0.28, 0, -0.28, 0.96, 0, 1.2, -0.5, 1), 1.0,
+     Rows(0x1.eb851eb851eb8p-1, -0x1.1eb851eb851ecp-2, 0.0, //
+          0x1.1eb851eb851ecp-2, 0x1.eb851eb851eb8p-1, -0.0, //
+          -0x1.03126e978d4fep+0, 0x1.a1cac083126eap-1, 1.0)},
+    {"ScaleAndTranslation", Rows(2, 0, 0, 0, 4, 0, 5, -6, 1), 8.0,
+     Rows(0.5, -0.0, 0.0, 0.0, 0.25, 0.0, -2.5, 1.5, 1.0)},
+    {"General", Rows(2, -1, 0.5, 1, 3, 4, 0, 5, -2), -51.5,
+     Rows(0x1.027c45979c952p-1, -0x1.3e22cbce4a902p-7, 0x1.b56fd83ba6863p-4, //
+          -0x1.3e22cbce4a902p-5, 0x1.3e22cbce4a902p-4, 0x1.2a409f1165e72p-3, //
+          -0x1.8dab7ec1dd343p-4, 0x1.8dab7ec1dd343p-3, -0x1.165e7254813e2p-3)},
+    // Cofactor (0, 0) is 1 - 5 * 0.2, which cancels to 0 exactly.
+    {"Projective", Rows(1, 2, 0.1, 3, 1, 0.2, 4, 5, 1), -0x1.a666666666667p+1,
+     Rows(-0.0, 0x1.d1745d1745d17p-2, -0x1.745d1745d1746p-4,                  //
+          0x1.5555555555555p-1, -0x1.745d1745d1745p-3, -0x1.f07c1f07c1f0ap-6, //
+          -0x1.aaaaaaaaaaaaap+1, -0x1.d1745d1745d17p-1, 0x1.83e0f83e0f83ep+0)},
 };
 
 class Mtx3dInvert : public ::testing::TestWithParam<InvertCase> {};
 
 TEST_P(Mtx3dInvert, Invert_IsAdjugateOverDeterminantAndReturnsDeterminant) {
-    const ixMtx3d m = GetParam().m;
-    ixMtx3d adj;
-    const double det = m.Adjoint(adj);
-    ixMtx3d inv = m;
-    EXPECT_EQ(det, inv.Invert());
-    for (long r = 0; r < 3; ++r) {
-        for (long c = 0; c < 3; ++c) {
-            EXPECT_EQ(adj[r][c] / det, inv[r][c]);
-        }
-    }
-    EXPECT_EQ(1, (m * inv).IsEqualWithinTol(ixMtx3d(), 1e-12));
+    const InvertCase& c = GetParam();
+    ixMtx3d inv = c.m;
+    EXPECT_EQ(c.det, inv.Invert());
+    EXPECT_TRUE(BitsAre(inv, c.inverse));
+    EXPECT_EQ(1, (c.m * inv).IsEqualWithinTol(ixMtx3d(), 1e-12));
 }
 
 INSTANTIATE_TEST_SUITE_P(Mtx3d, Mtx3dInvert, ::testing::ValuesIn(kInvertCases),
@@ -497,10 +526,32 @@ std::uint64_t Fnv1a(double d, std::uint64_t h) {
     return h;
 }
 
+// The determinant by the six terms of the permutation expansion, in long
+// double, and the sum of their magnitudes, which bounds its rounding error.
+struct Leibniz {
+    long double det;
+    long double scale;
+};
+
+Leibniz LeibnizDeterminant(const double a[3][3]) {
+    const int perms[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
+    Leibniz out{0, 0};
+    for (int p = 0; p < 6; ++p) {
+        const long double term =
+            static_cast<long double>(a[0][perms[p][0]]) * a[1][perms[p][1]] * a[2][perms[p][2]];
+        out.det += p < 3 ? term : -term; // the first three are even
+        out.scale += std::fabs(term);
+    }
+    return out;
+}
+
 // The adjugates and determinants of 500 random matrices hash to a golden
 // value worked out from the stated rule in exact rational arithmetic, each
 // product, difference and sum rounded once; random non-integer entries make
-// the order of the determinant's sum show in the last place.
+// the order of the determinant's sum show in the last place. Each
+// determinant is also held to the permutation expansion within 6e-16 times
+// the sum of the magnitudes of its terms: on the way to the result there are
+// five roundings, each of at most 2^-53 of that sum.
 TEST(Mtx3dProperty, RandomMatrices_AdjugateAndDeterminantGoldenBits) {
     std::mt19937 gen(4711);
     std::uint64_t hash = 0xcbf29ce484222325ull;
@@ -518,6 +569,8 @@ TEST(Mtx3dProperty, RandomMatrices_AdjugateAndDeterminantGoldenBits) {
         const double det = m.Adjoint(adj);
         ASSERT_GE(std::fabs(det), 1e-6) << "precondition: no determinant reported as 0";
         EXPECT_EQ(det, m.Determinant());
+        const Leibniz ref = LeibnizDeterminant(a);
+        EXPECT_NEAR(static_cast<double>(ref.det), det, 6e-16 * static_cast<double>(ref.scale));
         for (long r = 0; r < 3; ++r) {
             for (long c = 0; c < 3; ++c) {
                 hash = Fnv1a(adj[r][c], hash);
