@@ -1,7 +1,10 @@
 // Several threads call every family on the same read-only inputs at once and
 // must compute the bits of a single-threaded run; the containers' exceptions
-// are thrown and caught on all threads at once. Built under ThreadSanitizer
-// by the tsan preset, which reports any data race as a failure.
+// are thrown and caught on all threads at once. Each thread also writes its
+// own values to the legacy transform's spare element (the target of
+// out-of-range element access), which is one per thread, and must read back
+// what it wrote. Built under ThreadSanitizer by the tsan preset, which
+// reports any data race as a failure.
 #include <korvel/korvel.h>
 
 #include <gtest/gtest.h>
@@ -53,9 +56,11 @@ const Inputs& SharedInputs() {
     return inputs;
 }
 
-// Every result as its bit pattern, in the order computed.
+// Every result as its bit pattern, in the order computed, and how often the
+// spare element did not read back what this thread wrote to it.
 struct Results {
     std::vector<std::uint64_t> bits;
+    int spareMisreads = 0;
     void Add(double v) {
         std::uint64_t b;
         std::memcpy(&b, &v, sizeof b);
@@ -88,6 +93,31 @@ struct Results {
         ixBox3d copy = b;
         Add(copy.get_min_corner());
         Add(copy.get_max_corner());
+    }
+    void Add(const XYZ& p) {
+        Add(p.x);
+        Add(p.y);
+        Add(p.z);
+    }
+    void Add(const VECTOR& v) {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    void Add(TRANSF t) {
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                Add(t(row, col));
+            }
+        }
+    }
+    void Add(MATHLINE l) {
+        Add(l.GetThroughPoint());
+        Add(l.GetDirection());
+    }
+    void Add(PLANE q) {
+        Add(q.GetThroughPoint());
+        Add(q.GetNormal());
     }
 };
 
@@ -207,7 +237,101 @@ void Batches(const Inputs& in, int i, Results& r) {
     r.Add(metres);
 }
 
-Results RunEveryFamily() {
+XYZ LegacyPoint(const ixCoord3d& p) {
+    return XYZ(p.x, p.y, p.z);
+}
+
+VECTOR LegacyVector(const ixVec3d& v) {
+    return VECTOR(v.x, v.y, v.z);
+}
+
+// The legacy points, vectors, transforms, lines and planes and the numbered
+// routines. `spare` is this thread's own value for the spare element: it is
+// written through one transform's out-of-range access and must be read back
+// through another's (counted apart from the bits, which are the same on
+// every thread).
+void Legacy(const Inputs& in, int i, double spare, Results& r) {
+    XYZ a = LegacyPoint(in.points[i]);
+    XYZ b = LegacyPoint(in.points[(i + 1) % kPoints]);
+    XYZ c = LegacyPoint(in.points[(i + 2) % kPoints]);
+    VECTOR u = LegacyVector(in.dirs[i]);
+    VECTOR v = LegacyVector(in.dirs[(i + 1) % kPoints]);
+    const double angle = in.angles[i];
+
+    r.Add(a.GetDistance(b));
+    r.Add(a.IsSame(b, 1e-6));
+    r.Add(a.IsOn(b, c));
+    r.Add(a.IsConLine(b, c));
+    r.Add(a.Offset(1.5, -2.5, 0.25));
+    r.Add(u.Length());
+    VECTOR unit = u;
+    r.Add(unit.Unit());
+    r.Add(unit);
+    r.Add(u.Iproduct(v));
+    r.Add(u.Xproduct(v));
+    VECTOR w = LegacyVector(in.dirs[(i + 2) % kPoints]);
+    r.Add(u.HybridProduct(v, w));
+    r.Add(u.AngleToVector(v));
+    r.Add(u.AngleToZAxis());
+    r.Add(u.IsParallel(v));
+    r.Add(VECTOR(a, b));
+
+    TRANSF frame(a, u, v);
+    r.Add(frame);
+    r.Add(TRANSF(b, v));
+    r.Add(frame.RotateAroundXAxis(angle));
+    r.Add(frame.AutoRotateAroundZAxis(angle));
+    r.Add(frame.Rotate(angle, 0.5 * angle, -angle));
+    r.Add(frame.AutoMove(c));
+    TRANSF inverse = frame.Inverse();
+    r.Add(inverse);
+    r.Add(frame * inverse);
+    r.Add(c * frame);
+    r.Add(w * frame);
+    r.Add(frame * c);
+
+    MATHLINE line(a, u);
+    MATHLINE other(b, v);
+    r.Add(frame.RotateAroundLine(line, angle));
+    r.Add(line.GetAngle(other));
+    r.Add(line.GetDistance(c));
+    r.Add(line.GetDistance(other));
+    r.Add(line.GetProjectPoint(c));
+    XYZ meet(9, 9, 9);
+    r.Add(line.Intersect(other, meet));
+    r.Add(meet);
+    r.Add(line.GetPerpendicularLine(c));
+    r.Add(line * frame);
+
+    PLANE plane(a, b, c);
+    r.Add(plane);
+    r.Add(plane.GetDistance(LegacyPoint(in.points[(i + 3) % kPoints])));
+    r.Add(plane.GetProject(LegacyPoint(in.points[(i + 3) % kPoints])));
+    XYZ crossing(9, 9, 9);
+    r.Add(plane.Intersect(other, crossing));
+    r.Add(crossing);
+    PLANE second(b, v);
+    MATHLINE cut;
+    r.Add(plane.Intersect(second, cut));
+    r.Add(cut);
+    r.Add(plane.GetAngle(second));
+    r.Add(frame.MirrorRelativeToPlane(plane));
+
+    r.Add(PtLnDist(a, b, c));
+
+    // Written through one transform, read through another and through a
+    // row of a third: the calling thread's spare element.
+    const double mine = spare + i;
+    TRANSF writer, reader;
+    writer(4, 0) = mine;
+    r.spareMisreads += reader(-1, 2) != mine;
+    r.spareMisreads += frame[7][1] != mine;
+    frame[5][3] = -mine;
+    r.spareMisreads += writer(0, 9) != -mine;
+    r.Add(writer); // the sixteen elements are untouched
+}
+
+Results RunEveryFamily(double spare) {
     const Inputs& in = SharedInputs();
     Results r;
     for (int i = 0; i < kPoints; ++i) {
@@ -215,6 +339,7 @@ Results RunEveryFamily() {
         Matrices(in, i, r);
         Boxes(in, i, r);
         Constructions(in, i, r);
+        Legacy(in, i, spare, r);
     }
     Solvers(in, r);
     Batches(in, 0, r);
@@ -223,16 +348,21 @@ Results RunEveryFamily() {
 }
 
 TEST(Concurrency, EveryFamilyOnSharedInputs_GivesTheSingleThreadedBits) {
-    const Results reference = RunEveryFamily();
+    const Results reference = RunEveryFamily(0.5);
     ASSERT_GT(reference.bits.size(), 1000u);
-    std::atomic<int> mismatches{0};
+    ASSERT_EQ(0, reference.spareMisreads);
+    std::atomic<int> mismatches{0}, spareMisreads{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&] {
+        threads.emplace_back([&, t] {
             for (int round = 0; round < kRounds; ++round) {
-                if (RunEveryFamily().bits != reference.bits) {
+                // A value for the spare element that no other thread writes.
+                const double spare = 1000.0 * (t + 1) + 0.125 * round;
+                const Results mine = RunEveryFamily(spare);
+                if (mine.bits != reference.bits) {
                     ++mismatches;
                 }
+                spareMisreads += mine.spareMisreads;
             }
         });
     }
@@ -240,6 +370,7 @@ TEST(Concurrency, EveryFamilyOnSharedInputs_GivesTheSingleThreadedBits) {
         t.join();
     }
     EXPECT_EQ(0, mismatches.load());
+    EXPECT_EQ(0, spareMisreads.load()) << "a thread read another's spare element";
 }
 
 // Each thread raises both exceptions of the containers many times, catches
