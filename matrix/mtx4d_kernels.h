@@ -40,8 +40,8 @@ double Determinant4x4Portable(const Rows4& a);
 /// Inverts m in place as ixMtx4d::Invert does: each element adj/det by true
 /// division; below |det| 1e-6 (strict) through 100000*m, the quotients then
 /// multiplied by 100000; m unchanged and 0 returned when that determinant is
-/// exactly 0, or when the determinant of m is exactly 0 and stays so for
-/// 131072*m (an exact scaling). Returns the determinant of the matrix
+/// exactly 0, or when the determinant of m is exactly 0 and that of 131072*m
+/// (an exact scaling) is 0, infinite or NaN. Returns the determinant of the matrix
 /// inverted.
 double Invert4x4(Rows4& m);
 double Invert4x4Portable(Rows4& m);
