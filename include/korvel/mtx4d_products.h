@@ -82,13 +82,6 @@ __attribute__((always_inline)) inline Columns RowTimes(const double* e, double a
     return r;
 }
 
-__attribute__((always_inline)) inline double Lane0(__m128d v) {
-    return _mm_cvtsd_f64(v);
-}
-
-__attribute__((always_inline)) inline double Lane1(__m128d v) {
-    return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
-}
 #endif
 
 #if KORVEL_HOST_INLINE_AVX || KORVEL_HOST_INLINE_AVX2
@@ -151,18 +144,22 @@ __attribute__((always_inline)) inline void Product(const double* a, const double
 __attribute__((always_inline)) inline void TupleTimes(const double* e, double a, double b, double c,
                                                       bool translate, double& rx, double& ry,
                                                       double& rz) {
+    // Stored from the registers as they stand (one 16-byte and one 8-byte
+    // store), which lets a host's compiler write them straight into the
+    // result's memory instead of taking each lane out on its own.
+    double columns[3];
 #if KORVEL_HOST_INLINE_AVX
     const __m256d r = RowTimes4(e, a, b, c, translate);
-    const __m128d xy = _mm256_castpd256_pd128(r);
-    rx = Lane0(xy);
-    ry = Lane1(xy);
-    rz = Lane0(_mm256_extractf128_pd(r, 1));
+    _mm_storeu_pd(columns, _mm256_castpd256_pd128(r));
+    _mm_store_sd(columns + 2, _mm256_extractf128_pd(r, 1));
 #else
     const Columns r = RowTimes(e, a, b, c, translate);
-    rx = Lane0(r.c01);
-    ry = Lane1(r.c01);
-    rz = Lane0(r.c23);
+    _mm_storeu_pd(columns, r.c01);
+    _mm_store_sd(columns + 2, r.c23);
 #endif
+    rx = columns[0];
+    ry = columns[1];
+    rz = columns[2];
 }
 #endif
 
