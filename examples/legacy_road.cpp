@@ -26,12 +26,15 @@ void Print(const char* label, const VECTOR& v) {
 void LegacyRoad() {
     std::printf("\nLegacy frame from an origin, a Z axis and an X axis\n");
     const XYZ origin(10, 20, 0);
-    const VECTOR zAxis(0, 0, 3); // not of unit length: the frame normalises it
-    const VECTOR xAxis(0, 2, 0);
+    // Neither axis of unit length: the frame normalises them. The frame is
+    // tilted, so the plane below really moves (its equation with it).
+    const VECTOR zAxis(0, 3, 4);
+    const VECTOR xAxis(2, 0, 0);
     TRANSF frame(origin, zAxis, xAxis);
     Print("origin", origin);
     Print("x axis of the frame", frame.GetXAxis());
     Print("y axis of the frame", frame.GetYAxis());
+    Print("z axis of the frame", frame.GetZAxis());
 
     const XYZ local(1, 2, 3);
     const XYZ world = local * frame;
