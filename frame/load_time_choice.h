@@ -64,62 +64,61 @@
 ///     the call goes on to the kernel as if it had been made directly.
 /// Two threads that both take the first-call path store the same address.
 #define KORVEL_EXPORT_CHOSEN_AT_LOAD(mangled, resolver)                                            \
-    __asm__(".pushsection .text." mangled ",\"ax\",@progbits\n\t"                                   \
-            ".globl " mangled "\n\t"                                                                \
-            ".type " mangled ", @function\n\t"                                                      \
-            ".p2align 4\n" mangled ":\n\t"                                                          \
+    __asm__(".pushsection .text." mangled ",\"ax\",@progbits\n\t"                                  \
+            ".globl " mangled "\n\t"                                                               \
+            ".type " mangled ", @function\n\t"                                                     \
+            ".p2align 4\n" mangled ":\n\t"                                                         \
             ".cfi_startproc\n\t" KORVEL_BRANCH_TARGET "jmp *" mangled ".korvel_kernel(%rip)\n\t"   \
-            ".cfi_endproc\n\t"                                                                      \
-            ".size " mangled ", .-" mangled "\n\t"                                                   \
-            ".type " mangled ".korvel_first, @function\n\t"                                         \
-            ".p2align 4\n" mangled ".korvel_first:\n\t"                                             \
-            ".cfi_startproc\n\t" KORVEL_BRANCH_TARGET                                               \
-            "pushq %rdi\n\t.cfi_adjust_cfa_offset 8\n\t"                                            \
-            "pushq %rsi\n\t.cfi_adjust_cfa_offset 8\n\t"                                            \
-            "pushq %rdx\n\t.cfi_adjust_cfa_offset 8\n\t"                                            \
-            "pushq %rcx\n\t.cfi_adjust_cfa_offset 8\n\t"                                            \
-            "pushq %r8\n\t.cfi_adjust_cfa_offset 8\n\t"                                             \
-            "pushq %r9\n\t.cfi_adjust_cfa_offset 8\n\t"                                             \
-            "pushq %rax\n\t.cfi_adjust_cfa_offset 8\n\t"                                            \
-            "subq $128, %rsp\n\t.cfi_adjust_cfa_offset 128\n\t"                                     \
-            "movdqu %xmm0, 0(%rsp)\n\tmovdqu %xmm1, 16(%rsp)\n\t"                                   \
-            "movdqu %xmm2, 32(%rsp)\n\tmovdqu %xmm3, 48(%rsp)\n\t"                                  \
-            "movdqu %xmm4, 64(%rsp)\n\tmovdqu %xmm5, 80(%rsp)\n\t"                                  \
-            "movdqu %xmm6, 96(%rsp)\n\tmovdqu %xmm7, 112(%rsp)\n\t"                                 \
-            "call " mangled ".korvel_choose\n\t"                                                     \
-            "movdqu 0(%rsp), %xmm0\n\tmovdqu 16(%rsp), %xmm1\n\t"                                   \
-            "movdqu 32(%rsp), %xmm2\n\tmovdqu 48(%rsp), %xmm3\n\t"                                  \
-            "movdqu 64(%rsp), %xmm4\n\tmovdqu 80(%rsp), %xmm5\n\t"                                  \
-            "movdqu 96(%rsp), %xmm6\n\tmovdqu 112(%rsp), %xmm7\n\t"                                 \
-            "addq $128, %rsp\n\t.cfi_adjust_cfa_offset -128\n\t"                                    \
-            "popq %rax\n\t.cfi_adjust_cfa_offset -8\n\t"                                            \
-            "popq %r9\n\t.cfi_adjust_cfa_offset -8\n\t"                                             \
-            "popq %r8\n\t.cfi_adjust_cfa_offset -8\n\t"                                             \
-            "popq %rcx\n\t.cfi_adjust_cfa_offset -8\n\t"                                            \
-            "popq %rdx\n\t.cfi_adjust_cfa_offset -8\n\t"                                            \
-            "popq %rsi\n\t.cfi_adjust_cfa_offset -8\n\t"                                            \
-            "popq %rdi\n\t.cfi_adjust_cfa_offset -8\n\t"                                            \
-            "jmp *" mangled ".korvel_kernel(%rip)\n\t"                                               \
-            ".cfi_endproc\n\t"                                                                      \
-            ".size " mangled ".korvel_first, .-" mangled ".korvel_first\n\t"                          \
-            ".type " mangled ".korvel_choose, @function\n\t"                                        \
-            ".p2align 4\n" mangled ".korvel_choose:\n\t"                                            \
-            ".cfi_startproc\n\t" KORVEL_BRANCH_TARGET                                               \
-            "subq $8, %rsp\n\t.cfi_adjust_cfa_offset 8\n\t"                                         \
-            "call " resolver "\n\t"                                                                 \
-            "movq %rax, " mangled ".korvel_kernel(%rip)\n\t"                                         \
-            "addq $8, %rsp\n\t.cfi_adjust_cfa_offset -8\n\t"                                        \
-            "ret\n\t"                                                                               \
-            ".cfi_endproc\n\t"                                                                      \
-            ".size " mangled ".korvel_choose, .-" mangled ".korvel_choose\n\t"                        \
-            ".section .init_array,\"aw\",@init_array\n\t"                                           \
-            ".p2align 3\n\t"                                                                        \
-            ".quad " mangled ".korvel_choose\n\t"                                                    \
-            ".section .data." mangled ".korvel_kernel,\"aw\",@progbits\n\t"                          \
-            ".p2align 3\n\t"                                                                        \
-            ".type " mangled ".korvel_kernel, @object\n\t"                                          \
-            ".size " mangled ".korvel_kernel, 8\n" mangled ".korvel_kernel:\n\t"                     \
-            ".quad " mangled ".korvel_first\n\t"                                                     \
+            ".cfi_endproc\n\t"                                                                     \
+            ".size " mangled ", .-" mangled "\n\t"                                                 \
+            ".type " mangled ".korvel_first, @function\n\t"                                        \
+            ".p2align 4\n" mangled ".korvel_first:\n\t"                                            \
+            ".cfi_startproc\n\t" KORVEL_BRANCH_TARGET "pushq %rdi\n\t.cfi_adjust_cfa_offset 8\n\t" \
+            "pushq %rsi\n\t.cfi_adjust_cfa_offset 8\n\t"                                           \
+            "pushq %rdx\n\t.cfi_adjust_cfa_offset 8\n\t"                                           \
+            "pushq %rcx\n\t.cfi_adjust_cfa_offset 8\n\t"                                           \
+            "pushq %r8\n\t.cfi_adjust_cfa_offset 8\n\t"                                            \
+            "pushq %r9\n\t.cfi_adjust_cfa_offset 8\n\t"                                            \
+            "pushq %rax\n\t.cfi_adjust_cfa_offset 8\n\t"                                           \
+            "subq $128, %rsp\n\t.cfi_adjust_cfa_offset 128\n\t"                                    \
+            "movdqu %xmm0, 0(%rsp)\n\tmovdqu %xmm1, 16(%rsp)\n\t"                                  \
+            "movdqu %xmm2, 32(%rsp)\n\tmovdqu %xmm3, 48(%rsp)\n\t"                                 \
+            "movdqu %xmm4, 64(%rsp)\n\tmovdqu %xmm5, 80(%rsp)\n\t"                                 \
+            "movdqu %xmm6, 96(%rsp)\n\tmovdqu %xmm7, 112(%rsp)\n\t"                                \
+            "call " mangled ".korvel_choose\n\t"                                                   \
+            "movdqu 0(%rsp), %xmm0\n\tmovdqu 16(%rsp), %xmm1\n\t"                                  \
+            "movdqu 32(%rsp), %xmm2\n\tmovdqu 48(%rsp), %xmm3\n\t"                                 \
+            "movdqu 64(%rsp), %xmm4\n\tmovdqu 80(%rsp), %xmm5\n\t"                                 \
+            "movdqu 96(%rsp), %xmm6\n\tmovdqu 112(%rsp), %xmm7\n\t"                                \
+            "addq $128, %rsp\n\t.cfi_adjust_cfa_offset -128\n\t"                                   \
+            "popq %rax\n\t.cfi_adjust_cfa_offset -8\n\t"                                           \
+            "popq %r9\n\t.cfi_adjust_cfa_offset -8\n\t"                                            \
+            "popq %r8\n\t.cfi_adjust_cfa_offset -8\n\t"                                            \
+            "popq %rcx\n\t.cfi_adjust_cfa_offset -8\n\t"                                           \
+            "popq %rdx\n\t.cfi_adjust_cfa_offset -8\n\t"                                           \
+            "popq %rsi\n\t.cfi_adjust_cfa_offset -8\n\t"                                           \
+            "popq %rdi\n\t.cfi_adjust_cfa_offset -8\n\t"                                           \
+            "jmp *" mangled ".korvel_kernel(%rip)\n\t"                                             \
+            ".cfi_endproc\n\t"                                                                     \
+            ".size " mangled ".korvel_first, .-" mangled ".korvel_first\n\t"                       \
+            ".type " mangled ".korvel_choose, @function\n\t"                                       \
+            ".p2align 4\n" mangled ".korvel_choose:\n\t"                                           \
+            ".cfi_startproc\n\t" KORVEL_BRANCH_TARGET                                              \
+            "subq $8, %rsp\n\t.cfi_adjust_cfa_offset 8\n\t"                                        \
+            "call " resolver "\n\t"                                                                \
+            "movq %rax, " mangled ".korvel_kernel(%rip)\n\t"                                       \
+            "addq $8, %rsp\n\t.cfi_adjust_cfa_offset -8\n\t"                                       \
+            "ret\n\t"                                                                              \
+            ".cfi_endproc\n\t"                                                                     \
+            ".size " mangled ".korvel_choose, .-" mangled ".korvel_choose\n\t"                     \
+            ".section .init_array,\"aw\",@init_array\n\t"                                          \
+            ".p2align 3\n\t"                                                                       \
+            ".quad " mangled ".korvel_choose\n\t"                                                  \
+            ".section .data." mangled ".korvel_kernel,\"aw\",@progbits\n\t"                        \
+            ".p2align 3\n\t"                                                                       \
+            ".type " mangled ".korvel_kernel, @object\n\t"                                         \
+            ".size " mangled ".korvel_kernel, 8\n" mangled ".korvel_kernel:\n\t"                   \
+            ".quad " mangled ".korvel_first\n\t"                                                   \
             ".popsection")
 
 /// A resolver: extern "C", hidden, kept although only the asm names it.

@@ -17,12 +17,12 @@ volatile double gSink = 0;
 
 // Each argument weighted by its own power of two, so that a lost, swapped
 // or clobbered argument changes the sum; every term and sum is exact.
-extern "C" double WeightedSum(int a, double x, long b, double y, int c, double z, long d,
-                              double w, int e, double v, long f, double u, double t, double s,
-                              int g, double r, double q) {
+extern "C" double WeightedSum(int a, double x, long b, double y, int c, double z, long d, double w,
+                              int e, double v, long f, double u, double t, double s, int g,
+                              double r, double q) {
     return a * 1.0 + b * 2.0 + c * 4.0 + d * 8.0 + e * 16.0 + f * 32.0 + g * 64.0 + x * 128.0 +
-           y * 256.0 + z * 512.0 + w * 1024.0 + v * 2048.0 + u * 4096.0 + t * 8192.0 +
-           s * 16384.0 + r * 32768.0 + q * 65536.0;
+           y * 256.0 + z * 512.0 + w * 1024.0 + v * 2048.0 + u * 4096.0 + t * 8192.0 + s * 16384.0 +
+           r * 32768.0 + q * 65536.0;
 }
 
 } // namespace
@@ -40,13 +40,13 @@ KORVEL_RESOLVER korvel::detail::AnyFunction korvel_test_choose_weighted_sum() {
 }
 
 extern "C" double korvel_test_weighted_sum(int, double, long, double, int, double, long, double,
-                                           int, double, long, double, double, double, int,
-                                           double, double);
+                                           int, double, long, double, double, double, int, double,
+                                           double);
 KORVEL_EXPORT_CHOSEN_AT_LOAD("korvel_test_weighted_sum", "korvel_test_choose_weighted_sum");
 
 // The export's slot and its first-call path, by their assembler names.
-extern "C" korvel::detail::AnyFunction korvel_test_weighted_sum_slot __asm__(
-    "korvel_test_weighted_sum.korvel_kernel");
+extern "C" korvel::detail::AnyFunction
+    korvel_test_weighted_sum_slot __asm__("korvel_test_weighted_sum.korvel_kernel");
 extern "C" void korvel_test_weighted_sum_first() __asm__("korvel_test_weighted_sum.korvel_first");
 
 namespace {
