@@ -2,12 +2,14 @@
 //
 // Every contract here is exact (stored values, comparisons, truncation to
 // integers, sums of small integers and dyadic fractions), so the tests
-// compare exactly; the one random property is compared bit for bit.
+// compare exactly; the rounding of the scalings is pinned by crafted boxes
+// with literal answers and by seeded boxes held to golden bits.
 #include <korvel/box2d.h>
 #include <korvel/vec2d.h>
 #include <korvel/win_types.h>
 
 #include "case_name.h"
+#include "golden_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,11 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+using golden::Draw;
+using golden::Fnv1a;
+
+constexpr std::uint64_t kFnvBasis = 0xcbf29ce484222325ull;
 
 std::uint64_t Bits(double d) {
     std::uint64_t u = 0;
@@ -268,19 +275,52 @@ TEST_P(Box2dMove, PlusVectorAndTimesFactor_ConstFormsEqualInPlaceForms) {
 INSTANTIATE_TEST_SUITE_P(Box2d, Box2dMove, ::testing::ValuesIn(kMoveCases), CaseName<MoveCase>);
 
 // The corners are c + (corner - c) * s with c = (min + max) * 0.5, rounded in
-// that order (not, say, corner * s + c * (1 - s)).
+// that order (not, say, corner * s + c * (1 - s)). Tripling x -1.9..0.2 and
+// y -2.1..-0.3 gives exactly -4..2.3 and -3.9..1.5; that order rounds each
+// corner one ulp off, where corner * s + c * (1 - s) lands elsewhere.
 TEST(Box2d, TimesFactor_RoundsAsCentrePlusScaledOffset) {
+    const Four v = {-1.9, 0.2, -2.1, -0.3};
+    const Four want = {-0x1.fffffffffffffp+1, 0x1.2666666666667p+1, -0x1.f333333333334p+1,
+                       0x1.7ffffffffffffp+0};
+    ASSERT_NE(want[0], v[0] * 3 + (-0.85) * (1 - 3)) << "the case tells the orders apart";
+    EXPECT_TRUE(SameBits(Box(v) * 3, want));
+    ixBox2d b = Box(v);
+    b *= 3;
+    EXPECT_TRUE(SameBits(b, want));
+}
+
+// The value c + (corner - c) * s in long double, c the exact centre: a
+// reference that rounds once at the end.
+double ScaledAboutCentre(double corner, double lo, double hi, double s) {
+    const long double c = (static_cast<long double>(lo) + hi) / 2;
+    return static_cast<double>(c + (corner - c) * s);
+}
+
+// Seeded boxes and factors hash to golden bits, recorded when each corner
+// was checked to be the four roundings of the centre, the offset, the
+// product and the sum; each lies within a few ulps of the reference above.
+TEST(Box2d, TimesFactor_SeededBoxesMatchGoldenBits) {
     std::mt19937 gen(20261223);
-    std::uniform_real_distribution<double> coord(-100.0, 100.0);
-    std::uniform_real_distribution<double> factor(-3.0, 3.0);
+    std::uint64_t hash = kFnvBasis;
     for (int i = 0; i < 200; ++i) {
-        const Four v = {coord(gen), coord(gen), coord(gen), coord(gen)};
-        const double s = factor(gen);
-        const double cx = (v[0] + v[1]) * 0.5, cy = (v[2] + v[3]) * 0.5;
-        const Four want = {cx + (v[0] - cx) * s, cx + (v[1] - cx) * s, cy + (v[2] - cy) * s,
-                           cy + (v[3] - cy) * s};
-        ASSERT_TRUE(SameBits(Box(v) * s, want)) << "case " << i;
+        Four v{};
+        for (double& e : v) {
+            e = Draw(gen, -100.0, 100.0);
+        }
+        const double s = Draw(gen, -3.0, 3.0);
+        const Four got = Values(Box(v) * s);
+        ixBox2d in_place = Box(v);
+        in_place *= s;
+        ASSERT_TRUE(SameBits(in_place, got)) << "case " << i;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const double lo = v[k & ~std::size_t{1}], hi = v[k | 1];
+            const double ref = ScaledAboutCentre(v[k], lo, hi, s);
+            // Four roundings of values below 400: 4 ulps of 512 at most.
+            ASSERT_NEAR(ref, got[k], 0x1p-41) << "case " << i << ", value " << k;
+            hash = Fnv1a(got[k], hash);
+        }
     }
+    EXPECT_EQ(0x8939c0e90f5ab150ull, hash);
 }
 
 // ---------------------------------------------------------------------------
@@ -330,21 +370,43 @@ INSTANTIATE_TEST_SUITE_P(Box2d, Box2dScaleAbout, ::testing::ValuesIn(kScaleAbout
 
 // Each corner value becomes ((v - c) * s + 0) + c for finite values: the
 // product with diag(s, s, 1) adds only zeros, so the result rounds as
-// (v - c) * s + c, never as v * s + c * (1 - s).
+// (v - c) * s + c, never as v * s + c * (1 - s). Tripling about (0.3, -0.7)
+// the box x -2.5..-1, y -1.6..-0.8 gives exactly -8.1..-3.6, -3.4..-1; that
+// order rounds each value off by an ulp or two, the other order elsewhere.
 TEST(Box2d, ScaleAbout_RoundsAsOffsetScaledThenMovedBack) {
+    ixBox2d b(-2.5, -1.0, -1.6, -0.8);
+    b.ScaleAbout(3, ixCoord2d(0.3, -0.7));
+    const Four want = {-0x1.0333333333332p+3, -0x1.ccccccccccccep+1, -0x1.b333333333334p+1,
+                       -0x1.0000000000001p+0};
+    ASSERT_NE(want[0], -2.5 * 3 + 0.3 * (1 - 3)) << "the case tells the orders apart";
+    EXPECT_TRUE(SameBits(b, want));
+}
+
+// Seeded boxes, points and factors hash to golden bits, recorded when each
+// value was checked to be the three roundings of the offset, the product and
+// the sum; each lies within a few ulps of (v - c) * s + c in long double.
+TEST(Box2d, ScaleAbout_SeededBoxesMatchGoldenBits) {
     std::mt19937 gen(1402);
-    std::uniform_real_distribution<double> coord(-100.0, 100.0);
-    std::uniform_real_distribution<double> factor(-3.0, 3.0);
+    std::uint64_t hash = kFnvBasis;
     for (int i = 0; i < 200; ++i) {
-        const Four v = {coord(gen), coord(gen), coord(gen), coord(gen)};
-        const ixCoord2d c(coord(gen), coord(gen));
-        const double s = factor(gen);
-        const Four want = {(v[0] - c.x) * s + c.x, (v[1] - c.x) * s + c.x, (v[2] - c.y) * s + c.y,
-                           (v[3] - c.y) * s + c.y};
+        Four v{};
+        for (double& e : v) {
+            e = Draw(gen, -100.0, 100.0);
+        }
+        const double cx = Draw(gen, -100.0, 100.0), cy = Draw(gen, -100.0, 100.0);
+        const double s = Draw(gen, -3.0, 3.0);
         ixBox2d b = Box(v);
-        b.ScaleAbout(s, c);
-        ASSERT_TRUE(SameBits(b, want)) << "case " << i;
+        b.ScaleAbout(s, ixCoord2d(cx, cy));
+        const Four got = Values(b);
+        for (std::size_t k = 0; k < 4; ++k) {
+            const long double c = k < 2 ? cx : cy;
+            const double ref = static_cast<double>((v[k] - c) * s + c);
+            // Three roundings of values below 800: 4 ulps of 1024 at most.
+            ASSERT_NEAR(ref, got[k], 0x1p-40) << "case " << i << ", value " << k;
+            hash = Fnv1a(got[k], hash);
+        }
     }
+    EXPECT_EQ(0x61641381bbf97677ull, hash);
 }
 
 // The corners go through the point product with diag(s, s, 1), which adds

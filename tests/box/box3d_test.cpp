@@ -306,35 +306,79 @@ TEST_P(Box3dScale, TimesFactorSortsInPlaceDoesNot) {
 INSTANTIATE_TEST_SUITE_P(Box3d, Box3dScale, ::testing::ValuesIn(kScaleCases), CaseName<ScaleCase>);
 
 // The corners are c + (corner - c) * s with c = (min + max) * 0.5, rounded in
-// that order (not, say, corner * s + c * (1 - s)).
+// that order (not, say, corner * s + c * (1 - s)); * sorts each axis, *=
+// does not. Tripling -1.9..0.2, -2.1..-0.3, -1.9..-0.2 gives exactly -4..2.3,
+// -3.9..1.5, -3.6..1.5, and the factor -1.7 on -3..-2.9, -3..-1.9, -3..0.2
+// gives exactly -2.865..-3.035, -1.515..-3.385, 1.32..-4.12: that order
+// rounds each corner an ulp or more off, where corner * s + c * (1 - s) lands
+// elsewhere.
 TEST(Box3d, TimesFactor_RoundsAsCentrePlusScaledOffset) {
-    std::mt19937 gen(20261222);
-    std::uniform_real_distribution<double> coord(-100.0, 100.0);
-    std::uniform_real_distribution<double> factor(-3.0, 3.0);
-    for (int i = 0; i < 200; ++i) {
-        Six v{};
-        for (double& e : v) {
-            e = coord(gen);
-        }
-        const double s = factor(gen);
-        Six want{};
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-            const double lo = v[2 * axis], hi = v[2 * axis + 1];
-            const double c = (lo + hi) * 0.5;
-            want[2 * axis] = c + (lo - c) * s;
-            want[2 * axis + 1] = c + (hi - c) * s;
-        }
-        ixBox3d b = Box(v);
-        Six sorted = want;
+    const struct {
+        Six box;
+        double s;
+        Six want; // as *= leaves it
+    } cases[] = {
+        {{-1.9, 0.2, -2.1, -0.3, -1.9, -0.2},
+         3,
+         {-0x1.fffffffffffffp+1, 0x1.2666666666667p+1, -0x1.f333333333334p+1, 0x1.7ffffffffffffp+0,
+          -0x1.cccccccccccccp+1, 0x1.8000000000001p+0}},
+        {{-3.0, -2.9, -3.0, -1.9, -3.0, 0.2},
+         -1.7,
+         {-0x1.6eb851eb851edp+1, -0x1.847ae147ae149p+1, -0x1.83d70a3d70a40p+0,
+          -0x1.b147ae147ae16p+1, 0x1.51eb851eb8520p+0, -0x1.07ae147ae147ap+2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("factor " + std::to_string(c.s));
+        ASSERT_NE(c.want[0], c.box[0] * c.s + (c.box[0] + c.box[1]) * 0.5 * (1 - c.s))
+            << "the case tells the orders apart";
+        Six sorted = c.want;
         for (std::size_t axis = 0; axis < 3; ++axis) {
             if (sorted[2 * axis + 1] < sorted[2 * axis]) {
                 std::swap(sorted[2 * axis], sorted[2 * axis + 1]);
             }
         }
-        ASSERT_TRUE(SameBits(b * s, sorted)) << "case " << i;
-        b *= s;
-        ASSERT_TRUE(SameBits(b, want)) << "case " << i;
+        EXPECT_TRUE(SameBits(Box(c.box) * c.s, sorted));
+        ixBox3d b = Box(c.box);
+        b *= c.s;
+        EXPECT_TRUE(SameBits(b, c.want));
     }
+}
+
+// Seeded boxes and factors hash to golden bits, recorded when each corner
+// was checked to be the four roundings of the centre, the offset, the
+// product and the sum; each lies within a few ulps of c + (corner - c) * s
+// in long double with c the exact centre, and * gives the corners of *=
+// sorted per axis.
+TEST(Box3d, TimesFactor_SeededBoxesMatchGoldenBits) {
+    std::mt19937 gen(20261222);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (int i = 0; i < 200; ++i) {
+        Six v{};
+        for (double& e : v) {
+            e = golden::Draw(gen, -100.0, 100.0);
+        }
+        const double s = golden::Draw(gen, -3.0, 3.0);
+        ixBox3d b = Box(v);
+        b *= s;
+        const Six got = Values(b);
+        Six sorted = got;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            const long double c = (static_cast<long double>(v[2 * axis]) + v[2 * axis + 1]) / 2;
+            for (std::size_t k = 2 * axis; k < 2 * axis + 2; ++k) {
+                const double ref = static_cast<double>(c + (v[k] - c) * s);
+                // Four roundings of values below 400: 4 ulps of 512 at most.
+                ASSERT_NEAR(ref, got[k], 0x1p-41) << "case " << i << ", value " << k;
+            }
+            if (sorted[2 * axis + 1] < sorted[2 * axis]) {
+                std::swap(sorted[2 * axis], sorted[2 * axis + 1]);
+            }
+        }
+        ASSERT_TRUE(SameBits(Box(v) * s, sorted)) << "case " << i;
+        for (const double d : got) {
+            hash = golden::Fnv1a(d, hash);
+        }
+    }
+    EXPECT_EQ(0x2d82d323a849ddb4ull, hash);
 }
 
 TEST(Box3d, Setters_StoreWithoutSorting) {
