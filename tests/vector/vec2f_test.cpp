@@ -366,12 +366,14 @@ TEST(Vec2f, AngleBetween_FloatQuotientThenAcosInDoubleRoundedToFloat) {
     ASSERT_LT(static_cast<double>(1e-12f), 1e-12);
     ASSERT_GT(static_cast<double>(std::nextafter(1e-12f, 1.0f)), 1e-12);
     // (1, 6) and (19, 1): the float cosine 0x1.ba665p-3 differs from the
-    // double one, and so does the angle taken from it.
+    // double one, and so does the angle taken from it. The angle is the acos
+    // of that float cosine, which long double rounds to the same float.
     const ixVec2f u(1, 6);
     const ixVec2f v(19, 1);
     const float c = 0x1.ba665p-3f;
-    const double exact = 25.0 / (std::sqrt(362.0) * std::sqrt(37.0));
-    const float angle = static_cast<float>(std::acos(static_cast<double>(c)));
+    const float angle = 0x1.5a6272p+0f;
+    ASSERT_EQ(angle, static_cast<float>(std::acos(static_cast<long double>(c))));
+    const long double exact = 25.0L / std::sqrt(362.0L * 37.0L);
     ASSERT_NE(c, static_cast<float>(exact));
     ASSERT_NE(angle, static_cast<float>(std::acos(exact)));
     EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
@@ -381,27 +383,37 @@ TEST(Vec2f, AngleBetween_FloatQuotientThenAcosInDoubleRoundedToFloat) {
 TEST(Vec2f, AngleBetween_LengthProductAndQuotientRoundedToFloat) {
     // u = (1.2, 0), v = (0.5, -0.7): the float product of the lengths and the
     // float quotient each give an angle that differs from the one obtained
-    // with that step in double.
+    // with that step in double. The cosine 0x1.29980cp-1 is the float
+    // quotient of the float dot product and the float product of the float
+    // lengths, 0x1.084372p+0; it lies within two float ulps of the true
+    // 0.58123820027..., and the angle is its acos, which long double rounds
+    // to the same float.
     const ixVec2f u(1.2f, 0);
     const ixVec2f v(0.5f, -0.7f);
-    const float dot = u.x * v.x + u.y * v.y;
-    const float lu = std::sqrt(u.x * u.x + u.y * u.y);
-    const float lv = std::sqrt(v.x * v.x + v.y * v.y);
-    const float lengths = lv * lu;
-    const float c = dot / lengths;
-    ASSERT_GT(c, -1.0f);
-    ASSERT_LT(c, 1.0f); // the clamp plays no part
-    const float angle = static_cast<float>(std::acos(static_cast<double>(c)));
+    const float c = 0x1.29980cp-1f;
+    const float angle = 0x1.e6ae16p-1f;
+    const float lengths = 0x1.084372p+0f;
+    const long double lu = std::sqrt(static_cast<long double>(u.x) * u.x);
+    const long double lv =
+        std::sqrt(static_cast<long double>(v.x) * v.x + static_cast<long double>(v.y) * v.y);
+    const long double dot = static_cast<long double>(u.x) * v.x;
+    ASSERT_NEAR(static_cast<double>(dot / (lu * lv)), c, 0x1p-24);
+    ASSERT_NEAR(static_cast<double>(lu * lv), lengths, 0x1p-22);
+    ASSERT_EQ(angle, static_cast<float>(std::acos(static_cast<long double>(c))));
 
     // The product of the lengths in double, the quotient then rounded to
     // float or not; the float product with the quotient in double.
-    const double lengths_in_double = static_cast<double>(lv) * lu;
-    const double quotient_of_double_lengths = static_cast<double>(dot) / lengths_in_double;
+    const float fdot = u.x * v.x + u.y * v.y;
+    const float flu = std::sqrt(u.x * u.x + u.y * u.y);
+    const float flv = std::sqrt(v.x * v.x + v.y * v.y);
+    const double lengths_in_double = static_cast<double>(flv) * flu;
+    const double quotient_of_double_lengths = static_cast<double>(fdot) / lengths_in_double;
     const float rounded_quotient = static_cast<float>(quotient_of_double_lengths);
-    const double quotient_in_double = static_cast<double>(dot) / static_cast<double>(lengths);
-    ASSERT_NE(angle, static_cast<float>(std::acos(static_cast<double>(rounded_quotient))));
-    ASSERT_NE(angle, static_cast<float>(std::acos(quotient_of_double_lengths)));
-    ASSERT_NE(angle, static_cast<float>(std::acos(quotient_in_double)));
+    const double quotient_in_double = static_cast<double>(fdot) / static_cast<double>(lengths);
+    ASSERT_NE(angle, static_cast<float>(std::acos(static_cast<long double>(rounded_quotient))));
+    ASSERT_NE(angle,
+              static_cast<float>(std::acos(static_cast<long double>(quotient_of_double_lengths))));
+    ASSERT_NE(angle, static_cast<float>(std::acos(static_cast<long double>(quotient_in_double))));
 
     EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
     EXPECT_EQ(Bits(angle), Bits(u.AngleBetween(v)));

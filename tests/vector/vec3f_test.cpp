@@ -466,13 +466,16 @@ INSTANTIATE_TEST_SUITE_P(Vec3f, Vec3fAngle, ::testing::ValuesIn(kAngleCases), Ca
 
 TEST(Vec3f, AngleBetween_FloatQuotientThenAcosInDoubleRoundedToFloat) {
     // (1, 6, 0) and (19, 1, 0): the float cosine 0x1.ba665p-3 differs from
-    // the double one, and so does the angle taken from it.
+    // the double one, and so does the angle taken from it. The angle is the
+    // acos of that float cosine, which long double rounds to the same float.
     const ixVec3f u(1, 6, 0);
     const ixVec3f v(19, 1, 0);
     const float c = 0x1.ba665p-3f;
-    const float angle = static_cast<float>(std::acos(static_cast<double>(c)));
-    ASSERT_NE(c, static_cast<float>(25.0 / (std::sqrt(362.0) * std::sqrt(37.0))));
-    ASSERT_NE(angle, static_cast<float>(std::acos(25.0 / (std::sqrt(362.0) * std::sqrt(37.0)))));
+    const float angle = 0x1.5a6272p+0f;
+    ASSERT_EQ(angle, static_cast<float>(std::acos(static_cast<long double>(c))));
+    const long double exact = 25.0L / std::sqrt(362.0L * 37.0L);
+    ASSERT_NE(c, static_cast<float>(exact));
+    ASSERT_NE(angle, static_cast<float>(std::acos(exact)));
     EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
     EXPECT_EQ(Bits(angle), Bits(u.AngleBetween(v)));
     EXPECT_EQ(Bits(angle), Bits(v.AngleBetween(u)));
@@ -485,27 +488,39 @@ TEST(Vec3f, AngleBetween_FloatQuotientThenAcosInDoubleRoundedToFloat) {
 TEST(Vec3f, AngleBetween_LengthProductAndQuotientRoundedToFloat) {
     // u = (1.8, 1.1, -2.2), v = (1, 2.8, -0.2): the float product of the
     // lengths and the float quotient each give an angle that differs from
-    // the one obtained with that step in double.
+    // the one obtained with that step in double. The cosine 0x1.2be4c4p-1 is
+    // the float quotient of the float dot product and the float product of
+    // the float lengths, 0x1.22a56p+3; it lies within two float ulps of the
+    // true 0.58572976671..., and the angle is its acos, which long double
+    // rounds to the same float.
     const ixVec3f u(1.8f, 1.1f, -2.2f);
     const ixVec3f v(1, 2.8f, -0.2f);
-    const float dot = (u.x * v.x + u.y * v.y) + u.z * v.z;
-    const float lu = std::sqrt((u.x * u.x + u.y * u.y) + u.z * u.z);
-    const float lv = std::sqrt((v.x * v.x + v.y * v.y) + v.z * v.z);
-    const float lengths = lv * lu;
-    const float c = dot / lengths;
-    ASSERT_GT(c, -1.0f);
-    ASSERT_LT(c, 1.0f); // the clamp plays no part
-    const float angle = static_cast<float>(std::acos(static_cast<double>(c)));
+    const float c = 0x1.2be4c4p-1f;
+    const float angle = 0x1.e3d92cp-1f;
+    const float lengths = 0x1.22a56p+3f;
+    long double dot = 0, uu = 0, vv = 0;
+    for (int i = 0; i < 3; ++i) {
+        dot += static_cast<long double>(u[i]) * v[i];
+        uu += static_cast<long double>(u[i]) * u[i];
+        vv += static_cast<long double>(v[i]) * v[i];
+    }
+    ASSERT_NEAR(static_cast<double>(dot / std::sqrt(uu * vv)), c, 0x1p-24);
+    ASSERT_NEAR(static_cast<double>(std::sqrt(uu * vv)), lengths, 0x1p-19);
+    ASSERT_EQ(angle, static_cast<float>(std::acos(static_cast<long double>(c))));
 
     // The product of the lengths in double, the quotient then rounded to
     // float or not; the float product with the quotient in double.
-    const double lengths_in_double = static_cast<double>(lv) * lu;
-    const double quotient_of_double_lengths = static_cast<double>(dot) / lengths_in_double;
+    const float fdot = (u.x * v.x + u.y * v.y) + u.z * v.z;
+    const float flu = std::sqrt((u.x * u.x + u.y * u.y) + u.z * u.z);
+    const float flv = std::sqrt((v.x * v.x + v.y * v.y) + v.z * v.z);
+    const double lengths_in_double = static_cast<double>(flv) * flu;
+    const double quotient_of_double_lengths = static_cast<double>(fdot) / lengths_in_double;
     const float rounded_quotient = static_cast<float>(quotient_of_double_lengths);
-    const double quotient_in_double = static_cast<double>(dot) / static_cast<double>(lengths);
-    ASSERT_NE(angle, static_cast<float>(std::acos(static_cast<double>(rounded_quotient))));
-    ASSERT_NE(angle, static_cast<float>(std::acos(quotient_of_double_lengths)));
-    ASSERT_NE(angle, static_cast<float>(std::acos(quotient_in_double)));
+    const double quotient_in_double = static_cast<double>(fdot) / static_cast<double>(lengths);
+    ASSERT_NE(angle, static_cast<float>(std::acos(static_cast<long double>(rounded_quotient))));
+    ASSERT_NE(angle,
+              static_cast<float>(std::acos(static_cast<long double>(quotient_of_double_lengths))));
+    ASSERT_NE(angle, static_cast<float>(std::acos(static_cast<long double>(quotient_in_double))));
 
     EXPECT_EQ(Bits(c), Bits(u.CosineAngleBetween(v)));
     EXPECT_EQ(Bits(angle), Bits(u.AngleBetween(v)));
