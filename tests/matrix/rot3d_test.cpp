@@ -14,6 +14,7 @@
 #include <korvel/vec3d.h>
 
 #include "case_name.h"
+#include "golden_inputs.h"
 #include "matrix/mtx4d_asserts.h"
 #include "matrix/reference3d.h"
 
@@ -398,11 +399,20 @@ TEST(Rot3dProperty, TwoDirectionConstructor_TurnsFirstDirectionOntoSecond) {
         const ixVec3d b = direction();
         ixRot3d r(a, b);
         const Stored s = Read(r);
-        // The axis is the raw cross product, bit for bit.
-        const ixVec3d k(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-        EXPECT_TRUE(SameBits(ixVec3d(s.values[0], s.values[1], s.values[2]), k.x, k.y, k.z));
-        const double cosine = a.Dot(b) / (a.Length() * b.Length());
-        EXPECT_NEAR(std::acos(cosine), s.values[3], 1e-12);
+        // The axis is the raw cross product: each component two rounded
+        // products below 25 and their rounded difference, within 2^-47 of
+        // the long double one (its bits are pinned below).
+        using L = long double;
+        const L kx = L(a.y) * b.z - L(a.z) * b.y, ky = L(a.z) * b.x - L(a.x) * b.z,
+                kz = L(a.x) * b.y - L(a.y) * b.x;
+        EXPECT_NEAR(static_cast<double>(kx), s.values[0], 0x1p-45);
+        EXPECT_NEAR(static_cast<double>(ky), s.values[1], 0x1p-45);
+        EXPECT_NEAR(static_cast<double>(kz), s.values[2], 0x1p-45);
+        // The angle against atan2(|a x b|, a . b) in long double, which
+        // does not go through a cosine.
+        const L dot = L(a.x) * b.x + L(a.y) * b.y + L(a.z) * b.z;
+        const L angle = std::atan2(std::sqrt(kx * kx + ky * ky + kz * kz), dot);
+        EXPECT_NEAR(static_cast<double>(angle), s.values[3], 1e-12);
 
         ixMtx4d m;
         r.GetMatrix(&m);
@@ -412,6 +422,36 @@ TEST(Rot3dProperty, TwoDirectionConstructor_TurnsFirstDirectionOntoSecond) {
         EXPECT_TRUE(Near(RefVector(m, ua), ub, 1e-12));
         EXPECT_EQ(0, m.IsMirrored());
     }
+}
+
+// Seeded pairs of directions: the stored axes hash to golden bits, recorded
+// when each component was checked to be the difference of the two rounded
+// products a.y b.z - a.z b.y (and its cyclic turns), and to lie within 2^-46
+// of the cross product in long double: two roundings of products below 25
+// and one of a difference below 50 stay within 2^-47.
+TEST(Rot3dProperty, TwoDirectionConstructor_SeededAxesMatchGoldenBits) {
+    std::mt19937 gen(20240612u);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (int i = 0; i < 200; ++i) {
+        double r[6];
+        for (double& x : r) {
+            x = golden::Draw(gen, -5.0, 5.0);
+        }
+        const ixVec3d a(r[0], r[1], r[2]);
+        const ixVec3d b(r[3], r[4], r[5]);
+        ixRot3d rot(a, b);
+        const Stored s = Read(rot);
+        ASSERT_EQ(3, s.type);
+        using L = long double;
+        const L k[3] = {L(r[1]) * r[5] - L(r[2]) * r[4], L(r[2]) * r[3] - L(r[0]) * r[5],
+                        L(r[0]) * r[4] - L(r[1]) * r[3]};
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_NEAR(static_cast<double>(k[c]), s.values[c], 0x1p-46)
+                << "round " << i << ", component " << c;
+            hash = golden::Fnv1a(s.values[c], hash);
+        }
+    }
+    EXPECT_EQ(0x4cdafc6af2101895ull, hash);
 }
 
 // ---------------------------------------------------------------------------
