@@ -1,8 +1,9 @@
 // The container stand-ins and their exceptions. As in the class library they
 // imitate, exceptions are thrown as pointers and released with Delete():
 // an index outside the array raises CInvalidArgException, running out of
-// memory CMemoryException. The library's own functions never throw; a
-// construction that fills a result array passes CMemoryException on.
+// memory CMemoryException. The library's own functions throw nothing else:
+// a construction that fills a result array passes CMemoryException on, and
+// LinrGaus raises it when it cannot allocate its pivot columns.
 #include "example_format.h"
 
 #include <korvel/containers.h>

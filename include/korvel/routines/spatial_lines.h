@@ -1,7 +1,8 @@
 // Numbered routines on points, lines and planes in space, on XYZ records.
 //
-// A line or segment is given by two points a and b. Each routine is bound by
-// its ordinal, given with it; the names are for the library's own callers.
+// A line or segment is given by two points a and b. Each routine's ordinal,
+// the number hosts on Windows bind it by, is given with it; on Linux the
+// routines are exported under their names.
 #pragma once
 
 #include <korvel/export.h>
