@@ -489,16 +489,4 @@ KORVEL_AVX2 RowMaximum LinrGausEliminateAvx2(double* a, SolverIndex n, double* b
 
 #endif // KORVEL_HAVE_AVX2_KERNELS
 
-// ---------------------------------------------------------------------------
-// Chosen per call (the solvers are bound to a step set instead)
-
-RowMaximum LinrGausEliminate(double* a, SolverIndex n, double* b, SolverIndex k) {
-#if KORVEL_HAVE_AVX2_KERNELS
-    if (CpuHasAvx2()) {
-        return LinrGausEliminateAvx2(a, n, b, k);
-    }
-#endif
-    return LinrGausEliminatePortable(a, n, b, k);
-}
-
 } // namespace korvel::detail

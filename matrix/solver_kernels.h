@@ -55,10 +55,6 @@ struct RowMaximum {
 /// entries a(i, j), i, j > k, the first row in ascending order among equal
 /// row maxima.
 RowMaximum LinrGausEliminatePortable(double* a, SolverIndex n, double* b, SolverIndex k);
-/// The AVX2 path where the processor has it, else the portable path, chosen
-/// on each call: for callers outside the solvers, which are bound to a step
-/// set instead.
-RowMaximum LinrGausEliminate(double* a, SolverIndex n, double* b, SolverIndex k);
 
 #if KORVEL_HAVE_AVX2_KERNELS
 void SubtractScaledAvx2(double* r, const double* p, double f, SolverIndex count);

@@ -379,14 +379,4 @@ void TransformVectors(const double* m, const double* in, double* out, std::size_
     TransformVectorsPortable(m, in, out, n);
 }
 
-void GrowBounds(const double* points, std::size_t n, double* lo, double* hi) {
-#if KORVEL_HAVE_AVX2_KERNELS
-    if (CpuHasAvx2()) {
-        GrowBoundsAvx2(points, n, lo, hi);
-        return;
-    }
-#endif
-    GrowBoundsPortable(points, n, lo, hi);
-}
-
 } // namespace korvel::detail

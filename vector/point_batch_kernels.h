@@ -61,9 +61,9 @@ __attribute__((target("avx2"))) void GrowBoundsAvx2(const double* points, std::s
 __attribute__((target("avx2"))) ixBox3d BoundingBoxAvx2(const ixCoord3d* points, std::size_t n);
 #endif
 
-/// The AVX2 path where available, else the portable path.
+/// The AVX2 path where available, else the portable path (the exports'
+/// bodies where they are not chosen at load).
 void TransformPoints(const double* m, const double* in, double* out, std::size_t n);
 void TransformVectors(const double* m, const double* in, double* out, std::size_t n);
-void GrowBounds(const double* points, std::size_t n, double* lo, double* hi);
 
 } // namespace korvel::detail

@@ -23,6 +23,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -420,7 +421,7 @@ TEST_F(SolverKernelPaths, LinrGausEliminateMatches) {
 #endif // KORVEL_HAVE_AVX2_KERNELS
 
 // The maximum ignores NaN, counts magnitudes and takes the first row among
-// equals; with nothing above zero it reports no row.
+// equals; with nothing above zero it reports no row. On each path.
 TEST(SolverKernelLinrGausEliminate, MaximumIgnoresNaNAndTakesTheFirstRowAmongEquals) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -437,13 +438,23 @@ TEST(SolverKernelLinrGausEliminate, MaximumIgnoresNaNAndTakesTheFirstRowAmongEqu
         {"NaNNeverCounts", {1, 0, 0, 0, nan, 1, 0, 0.5, nan}, 1.0, 1},
         {"AllZeroHasNoRow", {1, 0, 0, 7, 0, -0.0, 7, -0.0, 0}, 0.0, -1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Values a = c.a;
-        Values b = {1, 2, 3};
-        const RowMaximum got = korvel::detail::LinrGausEliminate(a.data(), 3, b.data(), 0);
-        EXPECT_EQ(c.magnitude, got.magnitude);
-        EXPECT_EQ(c.row, got.row);
+    using Eliminate = RowMaximum (*)(double*, SolverIndex, double*, SolverIndex);
+    std::vector<std::pair<const char*, Eliminate>> paths = {
+        {"Portable", &korvel::detail::LinrGausEliminatePortable}};
+#if KORVEL_HAVE_AVX2_KERNELS
+    if (korvel::detail::CpuHasAvx2()) {
+        paths.emplace_back("Avx2", &korvel::detail::LinrGausEliminateAvx2);
+    }
+#endif
+    for (const auto& [path, eliminate] : paths) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << path << " " << c.name);
+            Values a = c.a;
+            Values b = {1, 2, 3};
+            const RowMaximum got = eliminate(a.data(), 3, b.data(), 0);
+            EXPECT_EQ(c.magnitude, got.magnitude);
+            EXPECT_EQ(c.row, got.row);
+        }
     }
 }
 

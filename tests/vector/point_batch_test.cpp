@@ -348,8 +348,7 @@ void ExpectBoxesMatch(const std::vector<double>& p, const ixBox3d& start) {
         const char* name;
         GrowKernel grow;
     };
-    std::vector<Path> paths = {{"portable", korvel::detail::GrowBoundsPortable},
-                               {"dispatch", korvel::detail::GrowBounds}};
+    std::vector<Path> paths = {{"portable", korvel::detail::GrowBoundsPortable}};
 #if KORVEL_HAVE_AVX2_KERNELS
     if (korvel::detail::CpuHasAvx2()) {
         paths.push_back({"avx2", korvel::detail::GrowBoundsAvx2});
