@@ -27,8 +27,14 @@
 #include <korvel/vec4d.h>
 
 // The legacy layer: value classes and the numbered routines on them.
+#include <korvel/legacy/boxes.h>
+#include <korvel/legacy/coordsys.h>
 #include <korvel/legacy/mathline.h>
 #include <korvel/legacy/plane.h>
 #include <korvel/legacy/points.h>
 #include <korvel/legacy/transf.h>
+#include <korvel/routines/matrix_algebra.h>
+#include <korvel/routines/ordinals.h>
+#include <korvel/routines/primitives.h>
 #include <korvel/routines/spatial_lines.h>
+#include <korvel/routines/transform_builders.h>

@@ -1,0 +1,2 @@
+// The legacy boxes BOX and BOX3D (being written).
+#pragma once

@@ -1,0 +1,2 @@
+// The legacy coordinate system (being written).
+#pragma once

@@ -1,0 +1,2 @@
+// The numbered routines looked up by ordinal (being written).
+#pragma once

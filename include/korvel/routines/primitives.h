@@ -1,0 +1,2 @@
+// Numbered point and vector primitives (being written).
+#pragma once

@@ -1,0 +1,2 @@
+// Numbered plain 4x4 transform builders (being written).
+#pragma once
