@@ -18,6 +18,7 @@
 #include <korvel/export.h>
 #include <korvel/legacy/points.h>
 
+#include <cstdio>
 #include <type_traits>
 
 class TRANSF;
@@ -105,6 +106,15 @@ public:
     /// Through point = point * t (row vector with translation), direction =
     /// direction * t (no translation). The direction is not normalised.
     const MATHLINE& operator*=(const TRANSF& t);
+
+    /// Writes the through point's XYZ record, then the direction's VECTOR
+    /// record (text records: points.h).
+    int Save(FILE*);
+    /// Reads the through point, then the direction, as stored: the direction
+    /// is not normalised (text records: points.h).
+    int Load(FILE*);
+    /// Holds no pointer: changes nothing and returns 1 (text records: points.h).
+    int MapPointer(CMapPtrToPtr*);
 
 private:
     /// TRANSF(through point, direction x w, direction): this line is its X

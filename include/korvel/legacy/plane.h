@@ -23,6 +23,7 @@
 #include <korvel/legacy/mathline.h>
 #include <korvel/legacy/points.h>
 
+#include <cstdio>
 #include <type_traits>
 
 class TRANSF;
@@ -139,6 +140,16 @@ public:
     /// uniform scales); a non-uniform scale or a shear does not carry a
     /// plane.
     const PLANE& operator*=(const TRANSF& t);
+
+    /// Writes A B C D on one line, then the through point's XYZ record, then
+    /// the normal's VECTOR record (text records: points.h).
+    int Save(FILE*);
+    /// Reads the three lines into the fields as stored: nothing is normalised
+    /// and the two descriptions are not brought into step (text records:
+    /// points.h).
+    int Load(FILE*);
+    /// Holds no pointer: changes nothing and returns 1 (text records: points.h).
+    int MapPointer(CMapPtrToPtr*);
 
     friend KORVEL_API PLANE operator*(const PLANE& p, const TRANSF& t);
 

@@ -23,11 +23,72 @@
 #include <korvel/export.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <type_traits>
 
 class XYZ;
 class VECTOR;
 class XYZW;
+
+// ---------------------------------------------------------------------------
+// Text records
+//
+// Every legacy class (XY, XYZ, VECTOR, XYZW, BOX, BOX3D, TRANSF, COORDSYS,
+// MATHLINE, PLANE) writes itself to, and reads itself from, a C stream that
+// the caller has opened and positioned, as lines of decimal numbers:
+//
+//   int Save(FILE*)               writes the record at the stream's position
+//   int Load(FILE*)               reads one record from the stream's position
+//   int MapPointer(CMapPtrToPtr*) no legacy class holds a pointer: changes
+//                                 nothing, neither reads nor writes the map
+//
+// The library never opens, seeks, flushes or closes the stream and writes no
+// header, tag or version: the caller decides where each record goes and which
+// class reads it back, so records of several classes interleave with the
+// caller's own data in one file.
+//
+// Numbers are written as "%lf" writes them in the C locale, whatever the
+// global or the thread's locale: fixed point with exactly six decimals, no
+// exponent, '-' before negative values (1.000000, -0.500000,
+// 10000000000.000000; -0.000000 for negative zero and for -1e-7; inf, -inf,
+// nan, -nan), one blank between the numbers of a line and '\n' at its end
+// (the stream's mode decides how that is stored). Nothing beyond six decimals
+// is kept: a record read back equals the saved one rounded to six decimals.
+//
+// Lines of each record, fields in storage order:
+//
+//   XY        1   x y
+//   XYZ       1   x y z
+//   VECTOR    1   x y z
+//   XYZW      1   x y z w
+//   BOX       1   minX minY maxX maxY
+//   BOX3D     1   minX minY minZ maxX maxY maxZ
+//   MATHLINE  2   through point (an XYZ record); direction (a VECTOR record)
+//   PLANE     3   A B C D; through point (XYZ); normal (VECTOR)
+//   TRANSF    6   X axis, Y axis, Z axis, P axis (the fourth column
+//                 m03 m13 m23), origin: five VECTOR records; then m33 alone
+//   COORDSYS 12   the frame (a TRANSF record), then its stored inverse (a
+//                 second TRANSF record)
+//
+// A composite class writes and reads through its parts in that order, so its
+// record is theirs, concatenated.
+//
+// Load reads each line with the format Save wrote it with. Every blank and
+// newline of that format skips any amount of white space (none included), so
+// the numbers of a record may be arranged over lines in any way; exponent
+// notation (2.5e+1), inf and nan are read as well, with C conventions.
+// COORDSYS reads its inverse as stored and does not recompute it: a record
+// whose two transforms do not belong together is accepted unchanged.
+//
+// Results. Save: 1 when the stream accepted every line, 0 when a formatted
+// write reported an error (the remaining parts are still attempted). A
+// buffered stream may accept a record that a later flush fails to deliver;
+// the caller's fflush or fclose reports that. Load: 1 when every number of
+// the record was read, 0 when any was missing or unreadable; a field whose
+// number was not read keeps the value it had before the call, and a composite
+// class still reads its remaining parts, in order, from where the stream
+// stopped. MapPointer: always 1. Two threads must not use one stream at once;
+// distinct streams are independent.
 
 // ---------------------------------------------------------------------------
 // XY
@@ -80,6 +141,13 @@ public:
     /// otherwise 1 when |d(a,b) + d(this,b) - d(this,a)| < 1e-6 or
     /// |d(this,a) - |d(this,b) - d(a,b)|| < 1e-6 (strict), else 0.
     int IsConLine(const XY& a, const XY& b);
+
+    /// Writes the one-line record x y (text records: points.h).
+    int Save(FILE*);
+    /// Reads the one-line record into x, y (text records: points.h).
+    int Load(FILE*);
+    /// Holds no pointer: changes nothing and returns 1 (text records: points.h).
+    int MapPointer(CMapPtrToPtr*);
 };
 
 // ---------------------------------------------------------------------------
@@ -151,6 +219,13 @@ public:
     /// only; otherwise 1 when |d(a,b) + d(this,b) - d(this,a)| < 1e-6 or
     /// |d(this,a) - |d(this,b) - d(a,b)|| < 1e-6 (strict), else 0.
     int IsConLine(const XYZ& a, const XYZ& b);
+
+    /// Writes the one-line record x y z (text records: points.h).
+    int Save(FILE*);
+    /// Reads the one-line record into x, y, z (text records: points.h).
+    int Load(FILE*);
+    /// Holds no pointer: changes nothing and returns 1 (text records: points.h).
+    int MapPointer(CMapPtrToPtr*);
 };
 
 // ---------------------------------------------------------------------------
@@ -228,6 +303,13 @@ public:
     double AngleToYAxis();
     /// AngleToVector((0, 0, 1)).
     double AngleToZAxis();
+
+    /// Writes the one-line record x y z (text records: points.h).
+    int Save(FILE*);
+    /// Reads the one-line record into x, y, z (text records: points.h).
+    int Load(FILE*);
+    /// Holds no pointer: changes nothing and returns 1 (text records: points.h).
+    int MapPointer(CMapPtrToPtr*);
 };
 
 // ---------------------------------------------------------------------------
@@ -275,6 +357,13 @@ public:
     /// 1 when the x, y, z parts are less than 1e-6 apart and |w - p.w| < 1e-6
     /// (both strict).
     int IsSame(const XYZW& p);
+
+    /// Writes the one-line record x y z w (text records: points.h).
+    int Save(FILE*);
+    /// Reads the one-line record into x, y, z, w (text records: points.h).
+    int Load(FILE*);
+    /// Holds no pointer: changes nothing and returns 1 (text records: points.h).
+    int MapPointer(CMapPtrToPtr*);
 };
 
 static_assert(sizeof(XY) == 2 * sizeof(double) && offsetof(XY, y) == sizeof(double), "XY is x, y");

@@ -22,9 +22,11 @@
 // library's binary interface.
 #pragma once
 
+#include <korvel/containers.h>
 #include <korvel/export.h>
 #include <korvel/legacy/points.h>
 
+#include <cstdio>
 #include <type_traits>
 
 class MATHLINE;
@@ -131,6 +133,15 @@ public:
     TRANSF Inverse();
     /// The product this b. Despite its name it does NOT change this object.
     TRANSF operator*=(TRANSF& b);
+
+    /// Writes the six-line record: the X, Y, Z and P axes and the origin as
+    /// VECTOR records, then m33 alone (text records: points.h).
+    int Save(FILE*);
+    /// Reads the six-line record into the parts in that order (text records:
+    /// points.h).
+    int Load(FILE*);
+    /// Holds no pointer: changes nothing and returns 1 (text records: points.h).
+    int MapPointer(CMapPtrToPtr*);
 
     friend KORVEL_API XYZ operator*(const XYZ& p, const TRANSF& t);
     friend KORVEL_API XYZ operator*(const TRANSF& t, const XYZ& p);
