@@ -9,6 +9,8 @@
 // the compilers of this platform (complete-object constructors, C1).
 // Constructors defined inline in the headers have no symbol and are not
 // listed.
+#include <korvel/legacy/boxes.h>
+#include <korvel/legacy/coordsys.h>
 #include <korvel/legacy/mathline.h>
 #include <korvel/legacy/plane.h>
 #include <korvel/legacy/points.h>
@@ -49,6 +51,18 @@ const ExportedConstructor kConstructors[] = {
     {"_ZN5PLANEC1ERK3XYZS2_S2_", "PLANE::PLANE(const XYZ&, const XYZ&, const XYZ&)"},
     {"_ZN5PLANEC1ERK3XYZRK8MATHLINE", "PLANE::PLANE(const XYZ&, const MATHLINE&)"},
     {"_ZN5PLANEC1ERK8MATHLINES2_", "PLANE::PLANE(const MATHLINE&, const MATHLINE&)"},
+    {"_ZN8COORDSYSC1Ev", "COORDSYS::COORDSYS()"},
+    {"_ZN8COORDSYSC1ERK6TRANSF", "COORDSYS::COORDSYS(const TRANSF&)"},
+    {"_ZN8COORDSYSC1ERK3XYZRK6VECTORS5_",
+     "COORDSYS::COORDSYS(const XYZ&, const VECTOR&, const VECTOR&)"},
+    {"_ZN8COORDSYSC1EPA4_d", "COORDSYS::COORDSYS(double m[4][4])"},
+    {"_ZN8COORDSYSC1ERK3XYZS2_S2_S2_",
+     "COORDSYS::COORDSYS(const XYZ&, const XYZ&, const XYZ&, const XYZ&)"},
+    {"_ZN3BOXC1Ev", "BOX::BOX()"},
+    {"_ZN3BOXC1Edddd", "BOX::BOX(double, double, double, double)"},
+    {"_ZN5BOX3DC1Ev", "BOX3D::BOX3D()"},
+    {"_ZN5BOX3DC1Edddddd", "BOX3D::BOX3D(double, double, double, double, double, double)"},
+    {"_ZN5BOX3DC1ERK3XYZS2_", "BOX3D::BOX3D(const XYZ&, const XYZ&)"},
 };
 
 // Every listed constructor is exported under exactly that name.
