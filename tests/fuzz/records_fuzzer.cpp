@@ -1,0 +1,148 @@
+// libFuzzer target of the legacy text records: arbitrary bytes, read through
+// a memory stream by the Load of every legacy class.
+//
+// For each class the bytes are loaded twice, into objects filled with two
+// different sentinels. A field that Load read holds the same bits in both
+// (reading is deterministic); a field that it did not read still holds its
+// sentinel, so the two differ. That tells, independently of Load's result,
+// whether every number of the record was read, and the fuzzer requires:
+//   - Load returns 1 exactly when every field was read, and 0 otherwise;
+//   - a record that loaded saves, loads back from its own text with 1, and
+//     saves again to the same bytes.
+// Any breach aborts, and the sanitizers catch what crashes or is undefined.
+// The global locale is set to a decimal-comma one when it is installed, so
+// every run also checks that records keep C conventions.
+#include <korvel/legacy/boxes.h>
+#include <korvel/legacy/coordsys.h>
+#include <korvel/legacy/mathline.h>
+#include <korvel/legacy/plane.h>
+#include <korvel/legacy/points.h>
+#include <korvel/legacy/transf.h>
+
+#include <clocale>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+#define FUZZ_CHECK(name, condition)                                                                \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "%s: check failed: %s\n", name, #condition);                      \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
+
+/// A read-only memory stream over a copy of the bytes, or null. The copy
+/// keeps one spare byte so that an empty input still has a buffer.
+struct MemoryInput {
+    MemoryInput(const std::uint8_t* data, std::size_t size) : bytes(data, data + size) {
+        bytes.push_back(0);
+        stream = fmemopen(bytes.data(), size, "r");
+    }
+    ~MemoryInput() {
+        if (stream != nullptr) {
+            std::fclose(stream);
+        }
+    }
+    MemoryInput(const MemoryInput&) = delete;
+    MemoryInput& operator=(const MemoryInput&) = delete;
+
+    std::vector<std::uint8_t> bytes;
+    std::FILE* stream = nullptr;
+};
+
+template <class T>
+int LoadBytes(T& object, const std::uint8_t* data, std::size_t size) {
+    MemoryInput in(data, size);
+    FUZZ_CHECK("memory stream", in.stream != nullptr);
+    return object.Load(in.stream);
+}
+
+template <class T>
+int LoadText(T& object, const std::string& text) {
+    return LoadBytes(object, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+/// The bytes Save writes, through a growing memory stream.
+template <class T>
+std::string SaveText(const char* name, T& object) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    FUZZ_CHECK("memory stream", out != nullptr);
+    const int result = object.Save(out);
+    std::fclose(out);
+    std::string text(buffer, size);
+    std::free(buffer);
+    FUZZ_CHECK(name, result == 1);
+    return text;
+}
+
+template <class T>
+constexpr std::size_t kFields = sizeof(T) / sizeof(double);
+
+/// Every field of the object set to the sentinel, through a record of it.
+template <class T>
+void Fill(const char* name, T& object, const char* sentinel) {
+    std::string text;
+    for (std::size_t i = 0; i < kFields<T>; ++i) {
+        text += sentinel;
+        text += '\n';
+    }
+    FUZZ_CHECK(name, LoadText(object, text) == 1);
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(T)) == 0;
+}
+
+template <class T>
+void Check(const char* name, const std::uint8_t* data, std::size_t size) {
+    T a;
+    T b;
+    Fill(name, a, "1234.5");
+    Fill(name, b, "-98.25");
+    const int resultA = LoadBytes(a, data, size);
+    const int resultB = LoadBytes(b, data, size);
+    FUZZ_CHECK(name, resultA == resultB);
+    FUZZ_CHECK(name, resultA == 0 || resultA == 1);
+    const bool everyFieldRead = SameBits(a, b);
+    FUZZ_CHECK(name, (resultA == 1) == everyFieldRead);
+    if (resultA != 1) {
+        return;
+    }
+    const std::string first = SaveText(name, a);
+    T c;
+    Fill(name, c, "1234.5");
+    FUZZ_CHECK(name, LoadText(c, first) == 1);
+    FUZZ_CHECK(name, SaveText(name, c) == first);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Ignored when the locale is not installed: the run is then in "C".
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Check<XY>("XY", data, size);
+    Check<XYZ>("XYZ", data, size);
+    Check<VECTOR>("VECTOR", data, size);
+    Check<XYZW>("XYZW", data, size);
+    Check<BOX>("BOX", data, size);
+    Check<BOX3D>("BOX3D", data, size);
+    Check<TRANSF>("TRANSF", data, size);
+    Check<COORDSYS>("COORDSYS", data, size);
+    Check<MATHLINE>("MATHLINE", data, size);
+    Check<PLANE>("PLANE", data, size);
+    return 0;
+}
