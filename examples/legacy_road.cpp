@@ -1,5 +1,6 @@
 // The legacy road: the value classes and the transform of the legacy layer,
-// used the way older host modules use them.
+// used the way older host modules use them, and their text records saved to
+// a file and loaded back.
 #include "legacy_road.h"
 
 #include "example_format.h"
@@ -57,4 +58,44 @@ void LegacyRoad() {
     Print("plane normal", carriedPlane.GetNormal());
     std::printf("  %-34s %s\n",
                 "carries (3, 4, 1) along:", YesNo(carriedPlane.IsOn(XYZ(3, 4, 1) * frame)));
+
+    std::printf("\nThe frame, the point, the line and the plane as text records\n");
+    // A temporary file, removed when it is closed: nothing is left behind.
+    // The records go one after the other and are read back in the same order;
+    // the file is the caller's to open, rewind and close.
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) {
+        std::printf("  %-34s %s\n", "temporary file:", "none could be opened");
+        return;
+    }
+    XYZ point = world;
+    const int saved =
+        frame.Save(file) & point.Save(file) & carriedLine.Save(file) & carriedPlane.Save(file);
+    const long bytes = std::ftell(file);
+    std::rewind(file);
+    TRANSF frameBack;
+    XYZ pointBack;
+    MATHLINE lineBack;
+    PLANE planeBack;
+    const int loaded =
+        frameBack.Load(file) & pointBack.Load(file) & lineBack.Load(file) & planeBack.Load(file);
+    std::fclose(file);
+    std::printf("  %-34s %s (%ld bytes)\n", "saved:", YesNo(saved), bytes);
+    std::printf("  %-34s %s\n", "loaded:", YesNo(loaded));
+    Print("frame origin back", frameBack.GetOrigin());
+    Print("point back", pointBack);
+    Print("line direction back", lineBack.GetDirection());
+    Print("plane normal back", planeBack.GetNormal());
+    // A record keeps six decimals, so each value comes back within 1e-6.
+    const int cameBack =
+        frameBack.GetOrigin().IsSame(frame.GetOrigin(), 1e-6) &
+        XYZ(frameBack.GetXAxis()).IsSame(XYZ(frame.GetXAxis()), 1e-6) &
+        XYZ(frameBack.GetYAxis()).IsSame(XYZ(frame.GetYAxis()), 1e-6) &
+        XYZ(frameBack.GetZAxis()).IsSame(XYZ(frame.GetZAxis()), 1e-6) &
+        pointBack.IsSame(point, 1e-6) &
+        lineBack.GetThroughPoint().IsSame(carriedLine.GetThroughPoint(), 1e-6) &
+        XYZ(lineBack.GetDirection()).IsSame(XYZ(carriedLine.GetDirection()), 1e-6) &
+        planeBack.GetThroughPoint().IsSame(carriedPlane.GetThroughPoint(), 1e-6) &
+        XYZ(planeBack.GetNormal()).IsSame(XYZ(carriedPlane.GetNormal()), 1e-6);
+    std::printf("  %-34s %s\n", "all came back (within 1e-6):", YesNo(cameBack));
 }

@@ -2,5 +2,6 @@
 #pragma once
 
 /// A frame from an origin and two axes, a point carried through it and back,
-/// and a line and a plane carried through the same frame.
+/// a line and a plane carried through the same frame, and the four saved as
+/// text records to a temporary file and loaded back.
 void LegacyRoad();
