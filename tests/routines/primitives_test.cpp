@@ -508,8 +508,10 @@ const VertexAngleCase kVertexAngleCases[] = {
     {"CosineRoundedAboveOneIsZero", {0, 0, 0}, {1, 1, 1}, {1, 1, 1}, 0.0},
     {"BAtAIsZero", {1, 2, 3}, {1, 2, 3}, {4, 5, 6}, 0.0},
     {"CAtAIsZero", {1, 2, 3}, {4, 5, 6}, {1, 2, 3}, 0.0},
-    // |b - a| = 0.9e-12 is below 1e-12 (strict): 0; 1.1e-12 is measured.
+    // |b - a| = 0.9e-12 is below 1e-12 (strict): 0; 1e-12 itself (sqrt of
+    // its rounded square is exact) and 1.1e-12 are measured.
     {"EdgeBelowToleranceIsZero", {0, 0, 0}, {0.9e-12, 0, 0}, {0, 1, 0}, 0.0},
+    {"EdgeAtToleranceIsMeasured", {0, 0, 0}, {1e-12, 0, 0}, {0, 1, 0}, kHalfPi},
     {"EdgeAboveToleranceIsMeasured", {0, 0, 0}, {1.1e-12, 0, 0}, {0, 1, 0}, kHalfPi},
 };
 

@@ -252,8 +252,7 @@ TEST(PtSegDist, RandomAgreesWithTheClampedClosestPoint) {
         t = t < 0 ? 0 : (t > 1 ? 1 : t);
         const L ex = wx - t * dx, ey = wy - t * dy, ez = wz - t * dz;
         const double ref = static_cast<double>(std::sqrt(ex * ex + ey * ey + ez * ez));
-        ASSERT_NEAR(ref, PtSegDist(p, a, b), 1e-12 * 20) << "case " << i;
-        ASSERT_EQ(PtSegDist(p, a, b), PtSegDist(p, a, b)) << "case " << i;
+        ASSERT_NEAR(ref, PtSegDist(p, a, b), 1e-13) << "case " << i;
     }
     EXPECT_GT(inside, 500);
     EXPECT_GT(outside, 500);
