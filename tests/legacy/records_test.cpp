@@ -37,6 +37,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef KORVEL_RECORDS_DATA_DIR
@@ -770,6 +771,49 @@ TEST(LegacyRecordLocale, CommaLocaleOfTheCallingThread_IsItsLocaleAgainAfterEver
     EXPECT_STREQ(probe, "0,5");
     uselocale(previous);
     freelocale(comma);
+}
+
+// The C locale is made once, by whichever thread saves or loads first, and
+// each call changes only its own thread's locale: threads with a comma locale
+// of their own and threads with the global one write and read the same bytes
+// side by side.
+TEST(LegacyRecordLocale, ThreadsWithLocalesOfTheirOwn_WriteAndReadTheSameBytesAtOnce) {
+    const locale_t comma = newlocale(LC_ALL_MASK, kCommaLocale, static_cast<locale_t>(nullptr));
+    if (comma == static_cast<locale_t>(nullptr) && CommaLocaleRequired()) {
+        FAIL() << kCommaLocale << " is not installed (Debian: locales-all)";
+    }
+    const std::string golden = ReadGolden("coordsys.txt");
+    const std::vector<double> fields = GoldenCases()[7].fields;
+    ASSERT_EQ(GoldenCases()[7].file, "coordsys.txt");
+    constexpr int kThreads = 4;
+    int failures[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const bool own = t % 2 == 1 && comma != static_cast<locale_t>(nullptr);
+            const locale_t previous = own ? uselocale(comma) : static_cast<locale_t>(nullptr);
+            for (int round = 0; round < 50; ++round) {
+                COORDSYS c = BuildCOORDSYS();
+                COORDSYS back;
+                const std::string text = SavedText(c);
+                const bool same =
+                    text == golden && LoadText(text, back) == 1 && SameFields(Fields(back), fields);
+                failures[t] += same ? 0 : 1;
+            }
+            if (own) {
+                failures[t] += uselocale(previous) == comma ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(failures[t], 0) << "thread " << t;
+    }
+    if (comma != static_cast<locale_t>(nullptr)) {
+        freelocale(comma);
+    }
 }
 
 } // namespace
