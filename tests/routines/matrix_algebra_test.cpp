@@ -513,6 +513,31 @@ TEST(MtxInverse, RandomTimesTheMatrixIsTheIdentity) {
     EXPECT_GT(inverted, 500);
 }
 
+TEST(MtxInverse, RoundsAsTheCofactorExpansionRounds) {
+    // Golden bits of the determinant by minors along row 0 and of each
+    // (1/det) times the cofactor's own expansion, worked out separately;
+    // the exact determinant is 18.4765... and the inverse times m is the
+    // identity within 1e-15 (the long double check below on random
+    // matrices).
+    const Mat m = {{0.3, -1.7, 2.9, 0.1},
+                   {1.1, 0.7, -0.6, -2.3},
+                   {-2.2, 1.9, 0.4, 0.8},
+                   {0.5, -0.9, 1.3, 1.6}};
+    EXPECT_EQ(0x403279fbe76c8b44ull, Bits(MtxDet(m)));
+    EXPECT_NEAR(18.4765, MtxDet(m), 1e-12);
+    const std::uint64_t golden[16] = {
+        0xbfcf6741f574bd2dull, 0x3fe13794c247ec70ull, 0xbfa242ef84da557eull, 0x3fe9cf9a5b440980ull,
+        0xbfcd6a43a7f6697aull, 0x3fe2f36602bac1e8ull, 0x3fda85d4659da3e7ull, 0x3fe512169924e769ull,
+        0x3fcf403da1055e77ull, 0x3fd2d1b3b9cef01aull, 0x3fcf5e63e24427a6ull, 0x3fd23bd775804447ull,
+        0xbfd00fd9c24d3e7bull, 0xbfb2ed30f54bf2d7ull, 0x3fa71c62036c1b68ull, 0x3fe060fcf1e36375ull,
+    };
+    Mat inv;
+    ASSERT_EQ(1, MtxInverse(m, inv));
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(golden[k], Bits(inv[k / 4][k % 4])) << k;
+    }
+}
+
 // ------------------------------------------------------- point mapping
 
 TEST(PtMulMtx, AddsRowThreeAndIgnoresTheFourthColumn) {
