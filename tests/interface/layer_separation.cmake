@@ -2,16 +2,19 @@
 #   cmake -DSOURCE_DIR=<repository root> -P layer_separation.cmake
 #
 # The legacy layer (legacy/, routines/ and their public headers) may include
-# only its own headers, the platform stand-ins, the export macro and the
-# library's internal math functions. The ix layer (vector/, matrix/, box/,
-# construct/ and the public headers directly under include/korvel/, save the
-# umbrella) may include nothing of the legacy layer.
+# only its own headers, the platform stand-ins, the export macro, the
+# library's internal math functions, the C++ standard headers and <locale.h>
+# (the POSIX per-thread locale the text records are written under). The ix
+# layer (vector/, matrix/, box/, construct/ and the public headers directly
+# under include/korvel/, save the umbrella) may include nothing of the legacy
+# layer.
 
 set(legacy_allowed
     "^korvel/(legacy|routines)/"
     "^(legacy|routines)/"
     "^korvel/(export|containers|platform|app|win_types)\\.h$"
-    "^frame/math_functions\\.h$")
+    "^frame/math_functions\\.h$"
+    "^locale\\.h$")
 
 function(layer_includes file out)
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
