@@ -1,45 +1,25 @@
 #include <korvel/routines/matrix_algebra.h>
 
 #include <cmath>
+#include <cstring>
+
+// The product and the inverse have a portable path and, on x86-64 with GCC
+// or Clang, an AVX2 path, chosen once when the library is loaded (a call
+// made before that takes the portable path). Both paths give the same bits
+// for every input: the AVX2 path runs the portable path's multiplications,
+// additions and subtractions in the same order on independent lanes, and
+// neither forms a fused multiply-add. Only the sign and payload of a NaN
+// result may differ, as between compilations of the portable path itself.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#define KORVEL_ROUTINES_AVX2 1
+#else
+#define KORVEL_ROUTINES_AVX2 0
+#endif
 
 void MtxIdentity(double m[4][4]) {
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             m[r][c] = r == c ? 1.0 : 0.0;
-        }
-    }
-}
-
-void MtxMul(double a[4][4], double b[4][4], double out[4][4]) {
-    // The inputs are only read: their m[3][3] is taken as 1 while summing
-    // instead of being set to 1 and put back, so a const matrix in read-only
-    // memory may be passed, and another thread may read a or b meanwhile.
-    // Each element starts from +0 and adds its four products in order k = 0
-    // to 3, as a product whose elements are first cleared does, so a sum of
-    // -0 products is +0. The four columns of a row are independent sums
-    // (the compiler may run them on vector lanes, with the same bits). The
-    // result is formed in a local first, so out may be a or b.
-    const double sa = a[3][3];
-    const double sb = b[3][3];
-    const double lastRowOfB[4] = {b[3][0], b[3][1], b[3][2], 1.0};
-    const double* right[4] = {b[0], b[1], b[2], lastRowOfB};
-    double product[4][4];
-    for (int r = 0; r < 4; ++r) {
-        const double left[4] = {a[r][0], a[r][1], a[r][2], r == 3 ? 1.0 : a[r][3]};
-        double sum[4] = {0.0, 0.0, 0.0, 0.0};
-        for (int k = 0; k < 4; ++k) {
-            for (int c = 0; c < 4; ++c) {
-                sum[c] += left[k] * right[k][c];
-            }
-        }
-        for (int c = 0; c < 4; ++c) {
-            product[r][c] = sum[c];
-        }
-    }
-    product[3][3] = sb * sa;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            out[r][c] = product[r][c];
         }
     }
 }
@@ -81,26 +61,36 @@ inline Pair operator-(Pair a, Pair b) {
 }
 #endif
 
-// a e i + b f g + c d h - a f h - b d i - c e g, summed in that order.
+#if defined(__GNUC__)
+#define KORVEL_ROUTINES_INLINE __attribute__((always_inline)) inline
+#else
+#define KORVEL_ROUTINES_INLINE inline
+#endif
+
+// out = a e i + b f g + c d h - a f h - b d i - c e g, summed in that
+// order. The values are passed by reference and the result through out,
+// so that the vector instantiations, inlined into their callers, have no
+// calling convention of their own.
 template <class T>
-inline T Det3(T a, T b, T c, T d, T e, T f, T g, T h, T i) {
-    return a * e * i + b * f * g + c * d * h - a * f * h - b * d * i - c * e * g;
+KORVEL_ROUTINES_INLINE void Det3(const T& a, const T& b, const T& c, const T& d, const T& e,
+                                 const T& f, const T& g, const T& h, const T& i, T& out) {
+    out = a * e * i + b * f * g + c * d * h - a * f * h - b * d * i - c * e * g;
 }
 
-// The determinant of the matrix whose element (r, c) is at(r, c), along
-// row 0: m00 M00 - m01 M01 + m02 M02 - m03 M03, the minor of column c from
-// rows 1 to 3 and the other columns in their order.
-template <class T, class At>
-inline T Det4(At at) {
+// out = the determinant of the matrix e (indexed e[r][c]) along row 0:
+// e00 M00 - e01 M01 + e02 M02 - e03 M03, the minor of column c from rows 1
+// to 3 and the other columns in their order.
+template <class T, class M>
+KORVEL_ROUTINES_INLINE void Det4(const M& e, T& out) {
     T minor[4];
     for (int c = 0; c < 4; ++c) {
         const int k0 = c == 0 ? 1 : 0;
         const int k1 = c <= 1 ? 2 : 1;
         const int k2 = c <= 2 ? 3 : 2;
-        minor[c] = Det3(at(1, k0), at(1, k1), at(1, k2), at(2, k0), at(2, k1), at(2, k2), at(3, k0),
-                        at(3, k1), at(3, k2));
+        Det3<T>(e[1][k0], e[1][k1], e[1][k2], e[2][k0], e[2][k1], e[2][k2], e[3][k0], e[3][k1],
+                e[3][k2], minor[c]);
     }
-    return at(0, 0) * minor[0] - at(0, 1) * minor[1] + at(0, 2) * minor[2] - at(0, 3) * minor[3];
+    out = e[0][0] * minor[0] - e[0][1] * minor[1] + e[0][2] * minor[2] - e[0][3] * minor[3];
 }
 
 // The element (r, c) of the scratch matrix of cofactor (i, j): m with row
@@ -109,29 +99,34 @@ inline double ScratchElement(const double m[4][4], int i, int j, int r, int c) {
     return r == i ? (c == j ? 1.0 : 0.0) : (c == j ? 0.0 : m[r][c]);
 }
 
-} // namespace
-
-double Det3x3(double a, double b, double c, double d, double e, double f, double g, double h,
-              double i) {
-    return Det3(a, b, c, d, e, f, g, h, i);
-}
-
-double MtxDet(const double m[4][4]) {
-    return Det4<double>([m](int r, int c) { return m[r][c]; });
-}
-
-int MtxInverse(const double m[4][4], double inv[4][4]) {
-    const double det = MtxDet(m);
-    // Strict: a determinant of exactly 1e-12 is inverted.
-    if (std::fabs(det) < 1e-12) {
-        return 0;
+// out = a b with a[3][3] and b[3][3] taken as 1: each element starts from
+// +0 and adds its four products in order k = 0 to 3, as a product whose
+// elements are first cleared does, so a sum of -0 products is +0. The four
+// columns of a row are independent sums. The whole product is formed before
+// out is written, so out may be a or b; out[3][3] is left to the caller.
+void MulPortable(const double a[4][4], const double b[4][4], double out[4][4]) {
+    const double lastRowOfB[4] = {b[3][0], b[3][1], b[3][2], 1.0};
+    const double* right[4] = {b[0], b[1], b[2], lastRowOfB};
+    double product[4][4];
+    for (int r = 0; r < 4; ++r) {
+        const double left[4] = {a[r][0], a[r][1], a[r][2], r == 3 ? 1.0 : a[r][3]};
+        double sum[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int k = 0; k < 4; ++k) {
+            for (int c = 0; c < 4; ++c) {
+                sum[c] += left[k] * right[k][c];
+            }
+        }
+        for (int c = 0; c < 4; ++c) {
+            product[r][c] = sum[c];
+        }
     }
-    const double scale = 1.0 / det;
-    // The cofactor of (i, j) is the determinant of m with row i and column
-    // j cleared and a 1 where they cross, expanded as MtxDet expands. The
-    // sixteen cofactors run two at a time, lanes 4 i + j and 4 i + j + 1,
-    // each with the operations of one alone.
-    double cofactor[16];
+    std::memcpy(out, product, sizeof product);
+}
+
+// cofactor[4 i + j] = the determinant, expanded as MtxDet expands, of m
+// with row i and column j cleared and a 1 where they cross; two at a time,
+// lanes j and j + 1 of row i, each with the operations of one alone.
+void CofactorsPortable(const double m[4][4], double cofactor[16]) {
     for (int pair = 0; pair < 8; ++pair) {
         const int i = pair / 2, j0 = 2 * (pair % 2), j1 = j0 + 1;
         Pair scratch[4][4];
@@ -141,10 +136,116 @@ int MtxInverse(const double m[4][4], double inv[4][4]) {
                     MakePair(ScratchElement(m, i, j0, r, c), ScratchElement(m, i, j1, r, c));
             }
         }
-        const Pair d = Det4<Pair>([&scratch](int r, int c) { return scratch[r][c]; });
+        Pair d;
+        Det4<Pair>(scratch, d);
         cofactor[4 * i + j0] = Lane(d, 0);
         cofactor[4 * i + j1] = Lane(d, 1);
     }
+}
+
+#if KORVEL_ROUTINES_AVX2
+#define KORVEL_ROUTINES_AVX2_TARGET __attribute__((target("avx2")))
+
+// Four doubles on the lanes of one AVX register.
+typedef double Quad __attribute__((vector_size(32)));
+
+// MulPortable with a row's four columns on the four lanes.
+KORVEL_ROUTINES_AVX2_TARGET void MulAvx2(const double a[4][4], const double b[4][4],
+                                         double out[4][4]) {
+    Quad right[4];
+    for (int k = 0; k < 4; ++k) {
+        right[k] = Quad{b[k][0], b[k][1], b[k][2], k == 3 ? 1.0 : b[k][3]};
+    }
+    Quad product[4];
+    for (int r = 0; r < 4; ++r) {
+        Quad sum = Quad{0.0, 0.0, 0.0, 0.0};
+        for (int k = 0; k < 4; ++k) {
+            const double left = r == 3 && k == 3 ? 1.0 : a[r][k];
+            sum = sum + Quad{left, left, left, left} * right[k];
+        }
+        product[r] = sum;
+    }
+    std::memcpy(out, product, sizeof product);
+}
+
+// CofactorsPortable with the four cofactors of a row i on the four lanes.
+KORVEL_ROUTINES_AVX2_TARGET void CofactorsAvx2(const double m[4][4], double cofactor[16]) {
+    for (int i = 0; i < 4; ++i) {
+        Quad scratch[4][4];
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                scratch[r][c] = Quad{ScratchElement(m, i, 0, r, c), ScratchElement(m, i, 1, r, c),
+                                     ScratchElement(m, i, 2, r, c), ScratchElement(m, i, 3, r, c)};
+            }
+        }
+        Quad d;
+        Det4<Quad>(scratch, d);
+        std::memcpy(&cofactor[4 * i], &d, sizeof d);
+    }
+}
+
+// Whether the processor has AVX and AVX2 and the operating system saves
+// the 256-bit registers (which the compiler's feature test includes).
+bool ProcessorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2");
+}
+
+// Set while the library is loaded; false before, which is the portable
+// path.
+const bool gUseAvx2 = ProcessorHasAvx2();
+#endif
+
+} // namespace
+
+void MtxMul(double a[4][4], double b[4][4], double out[4][4]) {
+    // The inputs are only read: their m[3][3] is taken as 1 while summing
+    // instead of being set to 1 and put back, so a const matrix in read-only
+    // memory may be passed, and another thread may read a or b meanwhile.
+    const double sa = a[3][3];
+    const double sb = b[3][3];
+#if KORVEL_ROUTINES_AVX2
+    if (gUseAvx2) {
+        MulAvx2(a, b, out);
+    } else {
+        MulPortable(a, b, out);
+    }
+#else
+    MulPortable(a, b, out);
+#endif
+    out[3][3] = sb * sa;
+}
+
+double Det3x3(double a, double b, double c, double d, double e, double f, double g, double h,
+              double i) {
+    double det;
+    Det3<double>(a, b, c, d, e, f, g, h, i, det);
+    return det;
+}
+
+double MtxDet(const double m[4][4]) {
+    double det;
+    Det4<double>(m, det);
+    return det;
+}
+
+int MtxInverse(const double m[4][4], double inv[4][4]) {
+    const double det = MtxDet(m);
+    // Strict: a determinant of exactly 1e-12 is inverted.
+    if (std::fabs(det) < 1e-12) {
+        return 0;
+    }
+    const double scale = 1.0 / det;
+    double cofactor[16];
+#if KORVEL_ROUTINES_AVX2
+    if (gUseAvx2) {
+        CofactorsAvx2(m, cofactor);
+    } else {
+        CofactorsPortable(m, cofactor);
+    }
+#else
+    CofactorsPortable(m, cofactor);
+#endif
     // inv[j][i] = (1/det) cofactor(i, j): the adjugate over the determinant.
     double result[4][4];
     for (int i = 0; i < 4; ++i) {
