@@ -6,7 +6,8 @@
 // three points in space, the circles of a radius tangent to two lines, and a
 // whole array of points carried through a frame at once; then the legacy
 // road: a legacy frame, a point through it and back, a line and a plane
-// carried through the same frame. Numbers are shown to six decimals.
+// carried through the same frame, and the four saved as text records and
+// loaded back. Numbers are shown to six decimals.
 #include "example_format.h"
 #include "legacy_road.h"
 
