@@ -149,39 +149,61 @@ void CofactorsPortable(const double m[4][4], double cofactor[16]) {
 // Four doubles on the lanes of one AVX register.
 typedef double Quad __attribute__((vector_size(32)));
 
+KORVEL_ROUTINES_AVX2_TARGET KORVEL_ROUTINES_INLINE Quad Splat(double x) {
+    return Quad{x, x, x, x};
+}
+
+// (((0 + a0 right[0]) + a1 right[1]) + a2 right[2]) + a3 right[3].
+KORVEL_ROUTINES_AVX2_TARGET KORVEL_ROUTINES_INLINE Quad RowTimes(double a0, double a1, double a2,
+                                                                 double a3, const Quad right[4]) {
+    return (((Splat(0.0) + Splat(a0) * right[0]) + Splat(a1) * right[1]) + Splat(a2) * right[2]) +
+           Splat(a3) * right[3];
+}
+
 // MulPortable with a row's four columns on the four lanes.
 KORVEL_ROUTINES_AVX2_TARGET void MulAvx2(const double a[4][4], const double b[4][4],
                                          double out[4][4]) {
     Quad right[4];
-    for (int k = 0; k < 4; ++k) {
-        right[k] = Quad{b[k][0], b[k][1], b[k][2], k == 3 ? 1.0 : b[k][3]};
-    }
-    Quad product[4];
+    std::memcpy(&right[0], b[0], sizeof right[0]);
+    std::memcpy(&right[1], b[1], sizeof right[1]);
+    std::memcpy(&right[2], b[2], sizeof right[2]);
+    right[3] = Quad{b[3][0], b[3][1], b[3][2], 1.0};
+    const Quad p0 = RowTimes(a[0][0], a[0][1], a[0][2], a[0][3], right);
+    const Quad p1 = RowTimes(a[1][0], a[1][1], a[1][2], a[1][3], right);
+    const Quad p2 = RowTimes(a[2][0], a[2][1], a[2][2], a[2][3], right);
+    const Quad p3 = RowTimes(a[3][0], a[3][1], a[3][2], 1.0, right);
+    std::memcpy(out[0], &p0, sizeof p0);
+    std::memcpy(out[1], &p1, sizeof p1);
+    std::memcpy(out[2], &p2, sizeof p2);
+    std::memcpy(out[3], &p3, sizeof p3);
+}
+
+// The four cofactors of row I of m, on the four lanes (lane j for column
+// j); unrolled, so that each scratch element is either m's element or a
+// constant.
+template <int I>
+KORVEL_ROUTINES_AVX2_TARGET KORVEL_ROUTINES_INLINE void CofactorRowAvx2(const double m[4][4],
+                                                                        double cofactor[4]) {
+    Quad scratch[4][4];
+#pragma GCC unroll 4
     for (int r = 0; r < 4; ++r) {
-        Quad sum = Quad{0.0, 0.0, 0.0, 0.0};
-        for (int k = 0; k < 4; ++k) {
-            const double left = r == 3 && k == 3 ? 1.0 : a[r][k];
-            sum = sum + Quad{left, left, left, left} * right[k];
+#pragma GCC unroll 4
+        for (int c = 0; c < 4; ++c) {
+            scratch[r][c] = Quad{ScratchElement(m, I, 0, r, c), ScratchElement(m, I, 1, r, c),
+                                 ScratchElement(m, I, 2, r, c), ScratchElement(m, I, 3, r, c)};
         }
-        product[r] = sum;
     }
-    std::memcpy(out, product, sizeof product);
+    Quad d;
+    Det4<Quad>(scratch, d);
+    std::memcpy(cofactor, &d, sizeof d);
 }
 
 // CofactorsPortable with the four cofactors of a row i on the four lanes.
 KORVEL_ROUTINES_AVX2_TARGET void CofactorsAvx2(const double m[4][4], double cofactor[16]) {
-    for (int i = 0; i < 4; ++i) {
-        Quad scratch[4][4];
-        for (int r = 0; r < 4; ++r) {
-            for (int c = 0; c < 4; ++c) {
-                scratch[r][c] = Quad{ScratchElement(m, i, 0, r, c), ScratchElement(m, i, 1, r, c),
-                                     ScratchElement(m, i, 2, r, c), ScratchElement(m, i, 3, r, c)};
-            }
-        }
-        Quad d;
-        Det4<Quad>(scratch, d);
-        std::memcpy(&cofactor[4 * i], &d, sizeof d);
-    }
+    CofactorRowAvx2<0>(m, cofactor);
+    CofactorRowAvx2<1>(m, cofactor + 4);
+    CofactorRowAvx2<2>(m, cofactor + 8);
+    CofactorRowAvx2<3>(m, cofactor + 12);
 }
 
 // Whether the processor has AVX and AVX2 and the operating system saves
