@@ -536,6 +536,13 @@ TEST(MtxInverse, RoundsAsTheCofactorExpansionRounds) {
     for (int k = 0; k < 16; ++k) {
         EXPECT_EQ(golden[k], Bits(inv[k / 4][k % 4])) << k;
     }
+    // In place: the same bits.
+    Mat inPlace;
+    Copy(m, inPlace);
+    ASSERT_EQ(1, MtxInverse(inPlace, inPlace));
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(golden[k], Bits(inPlace[k / 4][k % 4])) << k;
+    }
 }
 
 // ------------------------------------------------------- point mapping

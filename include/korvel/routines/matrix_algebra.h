@@ -54,7 +54,7 @@ KORVEL_API double MtxDet(const double m[4][4]);
 /// Ordinal 49. inv = the inverse of m, the adjugate divided by the
 /// determinant: inv[j][i] = (1/det) times the MtxDet of m with row i and
 /// column j cleared and element (i, j) set to 1. Returns 1, or 0 with inv
-/// unwritten when |MtxDet(m)| < 1e-12 (strict). inv must not be m.
+/// unwritten when |MtxDet(m)| < 1e-12 (strict). inv may be m.
 KORVEL_API int MtxInverse(const double m[4][4], double inv[4][4]);
 
 /// Ordinal 79. *out = p mapped by m: (x m00 + y m10 + z m20 + m30,
