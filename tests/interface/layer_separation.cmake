@@ -3,17 +3,17 @@
 #
 # The legacy layer (legacy/, routines/ and their public headers) may include
 # only its own headers, the platform stand-ins, the export macro, the
-# library's internal math functions, the C++ standard headers and <locale.h>
-# (the POSIX per-thread locale the text records are written under). The ix
-# layer (vector/, matrix/, box/, construct/ and the public headers directly
-# under include/korvel/, save the umbrella) may include nothing of the legacy
-# layer.
+# library's internal math functions and processor check, the C++ standard
+# headers and <locale.h> (the POSIX per-thread locale the text records are
+# written under). The ix layer (vector/, matrix/, box/, construct/ and the
+# public headers directly under include/korvel/, save the umbrella) may
+# include nothing of the legacy layer.
 
 set(legacy_allowed
     "^korvel/(legacy|routines)/"
     "^(legacy|routines)/"
     "^korvel/(export|containers|platform|app|win_types)\\.h$"
-    "^frame/math_functions\\.h$"
+    "^frame/(math_functions|cpu_features)\\.h$"
     "^locale\\.h$")
 
 function(layer_includes file out)
