@@ -407,6 +407,16 @@ TEST(LegacyBoxProduct, GeneralArrayMapsEachCornerAsARowVector) {
     EXPECT_TRUE(Is(m * b, 3, -10, 17, 10.5));
 }
 
+TEST(LegacyBoxProduct, EachCoordinateIsSummedFromLeftToRight) {
+    // x' = (x m[0][0] + y m[1][0]) + m[2][0]: the two products cancel
+    // exactly and the translation 1e-17 survives. Adding it to either product
+    // first would lose it (it is below half an ulp of 1 and of 2) and give 0.
+    const double m[3][3] = {{1, 1, 0}, {-1, -1, 0}, {1e-17, 1e-17, 1}};
+    const BOX b(1, 1, 2, 2);
+    EXPECT_TRUE(Is(b * m, 1e-17, 1e-17, 1e-17, 1e-17));
+    EXPECT_TRUE(Is(m * b, 1e-17, 1e-17, 1e-17, 1e-17));
+}
+
 // ---------------------------------------------------------------------------
 // Three boxes
 

@@ -17,6 +17,7 @@
 #include "interface/pins.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -448,6 +449,14 @@ TEST(LegacyCoordsysFourPoints, CoincidentLinesGiveAnOrthonormalRightHandedFrameA
     // The second line runs along the system's X axis.
     EXPECT_TRUE(Near(frame.TransFromWCSToUCS(c), -6, 0, 0, 1e-12));
     EXPECT_TRUE(Near(frame.TransFromWCSToUCS(d), 4.5, 0, 0, 1e-12));
+    // The axes across the line are those of the one-axis frame about
+    // (1, 2, 2) / 3, worked out by hand: its reference vector is d x h =
+    // (-4, 2, 0) / 9 with h = (1, 2, 0) / 3 the projection onto XY, so its X
+    // axis is (r / |r|) x d = (2, 4, -5) / (3 sqrt 5) and its Y axis d x X =
+    // (-2, 1, 0) / sqrt 5. They become this system's Y and Z.
+    const long double root5 = std::sqrt(5.0L);
+    EXPECT_LE(Gap(frame.GetYAxis(), {2 / (3 * root5), 4 / (3 * root5), -5 / (3 * root5)}), 1e-15);
+    EXPECT_LE(Gap(frame.GetZAxis(), {-2 / root5, 1 / root5, 0}), 1e-15);
 }
 
 // ---------------------------------------------------------------------------
@@ -559,6 +568,59 @@ INSTANTIATE_TEST_SUITE_P(
                                  {-1, 0, 0},
                                  {0, 0, -1}}),
     CaseName<MotionCase>);
+
+// A system read from a record may hold a frame that is not normalised and an
+// inverse that does not belong to it. Copies keep both as they are; every
+// member that returns a new system normalises the frame again and inverts it
+// afresh, and leaves this one as it was.
+TEST(LegacyCoordsysMotion, RecordedSystemIsCopiedAsItIsAndRebuiltByEveryMotion) {
+    // Frame: axes (0, 2, 0), (-3, 0, 0), (0, 0, 4), a fourth column and
+    // m33 = 5; stored "inverse": a shift by (9, 8, 7), unrelated to it.
+    double frameElements[4][4] = {{0, 2, 0, 7}, {-3, 0, 0, 8}, {0, 0, 4, 9}, {1, 2, 3, 5}};
+    double shiftElements[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {9, 8, 7, 1}};
+    TRANSF frame(frameElements);
+    TRANSF shift(shiftElements);
+    std::FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(frame.Save(stream), 1);
+    ASSERT_EQ(shift.Save(stream), 1);
+    std::rewind(stream);
+    COORDSYS recorded;
+    ASSERT_EQ(recorded.Load(stream), 1);
+    std::fclose(stream);
+    ASSERT_TRUE(NearlyEquals(recorded.GetTransFromUCSToWCSMatrix(), frameElements, 0));
+    ASSERT_TRUE(NearlyEquals(recorded.GetTransFromWCSToUCSMatrix(), shiftElements, 0));
+
+    const COORDSYS copy(recorded);
+    EXPECT_TRUE(SameBits(copy, recorded));
+    COORDSYS assigned;
+    assigned = recorded;
+    EXPECT_TRUE(SameBits(assigned, recorded));
+
+    // Zero moves and turns leave the transform's elements as they are, so
+    // each result is the normalised frame with the inverse of that.
+    const double normalised[4][4] = {{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {1, 2, 3, 1}};
+    const double inverse[4][4] = {{0, -1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {-2, 1, -3, 1}};
+    const std::pair<const char*, std::function<COORDSYS(COORDSYS&)>> motions[] = {
+        {"Move", [](COORDSYS& c) { return c.Move(XYZ(0, 0, 0)); }},
+        {"AutoMove", [](COORDSYS& c) { return c.AutoMove(XYZ(0, 0, 0)); }},
+        {"Rotate", [](COORDSYS& c) { return c.Rotate(kZero, kZero, kZero); }},
+        {"AutoRotate", [](COORDSYS& c) { return c.AutoRotate(kZero, kZero, kZero); }},
+        {"RotateAroundXAxis", [](COORDSYS& c) { return c.RotateAroundXAxis(kZero); }},
+        {"RotateAroundYAxis", [](COORDSYS& c) { return c.RotateAroundYAxis(kZero); }},
+        {"RotateAroundZAxis", [](COORDSYS& c) { return c.RotateAroundZAxis(kZero); }},
+        {"AutoRotateAroundXAxis", [](COORDSYS& c) { return c.AutoRotateAroundXAxis(kZero); }},
+        {"AutoRotateAroundYAxis", [](COORDSYS& c) { return c.AutoRotateAroundYAxis(kZero); }},
+        {"AutoRotateAroundZAxis", [](COORDSYS& c) { return c.AutoRotateAroundZAxis(kZero); }}};
+    for (const auto& motion : motions) {
+        SCOPED_TRACE(motion.first);
+        COORDSYS start(recorded);
+        COORDSYS result = motion.second(start);
+        EXPECT_TRUE(SameBits(start, recorded)) << "the original is unchanged";
+        EXPECT_TRUE(NearlyEquals(result.GetTransFromUCSToWCSMatrix(), normalised, 0));
+        EXPECT_TRUE(NearlyEquals(result.GetTransFromWCSToUCSMatrix(), inverse, 1e-15));
+    }
+}
 
 TEST(LegacyCoordsysMotion, MoveIsInWorldTermsAndAutoMoveAlongTheOwnAxes) {
     COORDSYS aligned(XYZ(5, 0, 0), VECTOR(0, 0, 1), VECTOR(1, 0, 0));
