@@ -542,6 +542,123 @@ TEST(LegacyRecordLoad, CoordsysWithOnlyItsFrameKeepsItsInverse) {
     EXPECT_TRUE(SameFields(Fields(c.GetTransFromWCSToUCSMatrix()), inverse));
 }
 
+/// The numbers first .. first + count - 1, one blank between them.
+std::string Counting(int first, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += std::to_string(first + i) + (i + 1 < count ? " " : "\n");
+    }
+    return text;
+}
+
+/// Load of every class, from an object whose fields are all 99: a record
+/// that ends one number early, and a record whose first number is a lone
+/// '-' (read and rejected, so the first line's fields stay; a composite then
+/// reads its next parts from the numbers after it). firstLine is how many
+/// numbers the record's first line holds.
+template <class T>
+void CheckDamagedRecords(const char* name, std::size_t firstLine) {
+    SCOPED_TRACE(name);
+    const int n = static_cast<int>(kFieldCount<T>);
+    std::string sentinels;
+    for (int i = 0; i < n; ++i) {
+        sentinels += "99\n";
+    }
+
+    T shortRecord;
+    ASSERT_EQ(LoadText(sentinels, shortRecord), 1);
+    EXPECT_EQ(LoadText(Counting(1, n - 1), shortRecord), 0);
+    std::vector<double> want(n, 99.0);
+    for (int i = 0; i + 1 < n; ++i) {
+        want[i] = i + 1;
+    }
+    EXPECT_TRUE(SameFields(Fields(shortRecord), want)) << "one number short";
+
+    T badFirst;
+    ASSERT_EQ(LoadText(sentinels, badFirst), 1);
+    EXPECT_EQ(LoadText("- " + Counting(1, n - 1), badFirst), 0);
+    want.assign(n, 99.0);
+    for (int i = static_cast<int>(firstLine); i < n; ++i) {
+        want[i] = i + 1 - static_cast<int>(firstLine);
+    }
+    EXPECT_TRUE(SameFields(Fields(badFirst), want)) << "first number unreadable";
+}
+
+TEST(LegacyRecordLoad,
+     DamagedRecordOfEveryClass_ReturnsZero_KeepsWhatWasNotRead_ReadsTheLaterParts) {
+    CheckDamagedRecords<XY>("XY", 2);
+    CheckDamagedRecords<XYZ>("XYZ", 3);
+    CheckDamagedRecords<VECTOR>("VECTOR", 3);
+    CheckDamagedRecords<XYZW>("XYZW", 4);
+    CheckDamagedRecords<BOX>("BOX", 4);
+    CheckDamagedRecords<BOX3D>("BOX3D", 6);
+    CheckDamagedRecords<TRANSF>("TRANSF", 3);
+    CheckDamagedRecords<COORDSYS>("COORDSYS", 3);
+    CheckDamagedRecords<MATHLINE>("MATHLINE", 3);
+    CheckDamagedRecords<PLANE>("PLANE", 4);
+}
+
+#if defined(__GLIBC__)
+/// A write-only stream whose sink refuses its first write and takes every
+/// later one, with a buffer of four bytes, so that the first line of a
+/// record fails and the lines after it go through.
+class FailsOnceStream {
+public:
+    FailsOnceStream() {
+        cookie_io_functions_t io{};
+        io.write = &FailsOnceStream::Write;
+        stream_ = fopencookie(this, "w", io);
+        if (stream_ != nullptr && std::setvbuf(stream_, buffer_, _IOFBF, sizeof buffer_) != 0) {
+            std::fclose(stream_);
+            stream_ = nullptr;
+        }
+    }
+    ~FailsOnceStream() {
+        if (stream_ != nullptr) {
+            std::fclose(stream_);
+        }
+    }
+    FailsOnceStream(const FailsOnceStream&) = delete;
+    FailsOnceStream& operator=(const FailsOnceStream&) = delete;
+
+    std::FILE* get() const { return stream_; }
+    /// What the sink took, after flushing the stream.
+    const std::string& Delivered() {
+        std::fflush(stream_);
+        return delivered_;
+    }
+
+private:
+    static ssize_t Write(void* cookie, const char* data, std::size_t size) {
+        auto* self = static_cast<FailsOnceStream*>(cookie);
+        if (!self->failed_) {
+            self->failed_ = true;
+            return -1;
+        }
+        self->delivered_.append(data, size);
+        return static_cast<ssize_t>(size);
+    }
+
+    std::FILE* stream_ = nullptr;
+    char buffer_[4] = {};
+    bool failed_ = false;
+    std::string delivered_;
+};
+
+TEST_P(GoldenRecord, SaveGoesOnAfterAFailedWrite_AndReportsIt) {
+    const GoldenCase& c = GetParam();
+    FailsOnceStream out;
+    ASSERT_NE(out.get(), nullptr);
+    EXPECT_EQ(c.save(out.get()), 0);
+    const std::string golden = ReadGolden(c.file);
+    const std::string afterFirstLine = golden.substr(golden.find('\n') + 1);
+    const std::string& delivered = out.Delivered();
+    ASSERT_GE(delivered.size(), afterFirstLine.size()) << delivered;
+    EXPECT_EQ(delivered.substr(delivered.size() - afterFirstLine.size()), afterFirstLine)
+        << "every line after the failed one is still written";
+}
+#endif
+
 // ---------------------------------------------------------------------------
 // The caller's stream
 
