@@ -7,8 +7,12 @@
 // sentinel, so the two differ. That tells, independently of Load's result,
 // whether every number of the record was read, and the fuzzer requires:
 //   - Load returns 1 exactly when every field was read, and 0 otherwise;
-//   - a record that loaded saves, loads back from its own text with 1, and
-//     saves again to the same bytes.
+//   - a record that loaded saves as the class's lines, each with its count
+//     of numbers, each number six decimals (or inf, nan with their signs)
+//     that read back by strtod_l in the C locale lie within half a millionth
+//     of the field;
+//   - it loads back from its own text with 1 and saves again to the same
+//     bytes.
 // Any breach aborts, and the sanitizers catch what crashes or is undefined.
 // The global locale is set to a decimal-comma one when it is installed, so
 // every run also checks that records keep C conventions.
@@ -20,11 +24,14 @@
 #include <korvel/legacy/transf.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <locale.h>
 #include <string>
 #include <vector>
 
@@ -103,8 +110,60 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(T)) == 0;
 }
 
+/// Whether token is one number as "%lf" writes v in the C locale: [-]digits,
+/// '.', six digits, within half a millionth (and the rounding of the read) of
+/// v; or inf, nan with the sign of v. Read by strtod_l, not by the records'
+/// own reading.
+bool IsSixDecimalsOf(const std::string& token, double v) {
+    const std::string magnitude = token[0] == '-' ? token.substr(1) : token;
+    if (std::isnan(v) || std::isinf(v)) {
+        const bool negative = token[0] == '-';
+        return magnitude == (std::isnan(v) ? "nan" : "inf") && negative == std::signbit(v);
+    }
+    const std::size_t point = magnitude.find('.');
+    if (point == std::string::npos || point == 0 || magnitude.size() != point + 7 ||
+        magnitude.find_first_not_of("0123456789.") != std::string::npos ||
+        magnitude.find('.', point + 1) != std::string::npos) {
+        return false;
+    }
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const double read = strtod_l(token.c_str(), nullptr, c);
+    const long double error = std::fabs(static_cast<long double>(read) - v);
+    return error <= 5e-7L + std::fabs(static_cast<long double>(v)) * 0x1p-52L &&
+           std::signbit(read) == std::signbit(v);
+}
+
+/// Whether text is the record of the fields in lines of the given counts:
+/// numbers separated by one blank, every line ended by '\n'.
+bool IsRecordOf(const std::string& text, const std::vector<double>& fields,
+                std::initializer_list<int> lines) {
+    std::size_t at = 0;
+    std::size_t field = 0;
+    for (int count : lines) {
+        for (int i = 0; i < count; ++i) {
+            const char end = i + 1 < count ? ' ' : '\n';
+            const std::size_t stop = text.find(end, at);
+            if (stop == std::string::npos || stop == at || field == fields.size() ||
+                !IsSixDecimalsOf(text.substr(at, stop - at), fields[field])) {
+                return false;
+            }
+            at = stop + 1;
+            ++field;
+        }
+    }
+    return at == text.size() && field == fields.size();
+}
+
 template <class T>
-void Check(const char* name, const std::uint8_t* data, std::size_t size) {
+std::vector<double> Fields(const T& object) {
+    std::vector<double> fields(kFields<T>);
+    std::memcpy(fields.data(), static_cast<const void*>(&object), sizeof(T));
+    return fields;
+}
+
+template <class T>
+void Check(const char* name, std::initializer_list<int> lines, const std::uint8_t* data,
+           std::size_t size) {
     T a;
     T b;
     Fill(name, a, "1234.5");
@@ -119,6 +178,7 @@ void Check(const char* name, const std::uint8_t* data, std::size_t size) {
         return;
     }
     const std::string first = SaveText(name, a);
+    FUZZ_CHECK(name, IsRecordOf(first, Fields(a), lines));
     T c;
     Fill(name, c, "1234.5");
     FUZZ_CHECK(name, LoadText(c, first) == 1);
@@ -134,15 +194,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Check<XY>("XY", data, size);
-    Check<XYZ>("XYZ", data, size);
-    Check<VECTOR>("VECTOR", data, size);
-    Check<XYZW>("XYZW", data, size);
-    Check<BOX>("BOX", data, size);
-    Check<BOX3D>("BOX3D", data, size);
-    Check<TRANSF>("TRANSF", data, size);
-    Check<COORDSYS>("COORDSYS", data, size);
-    Check<MATHLINE>("MATHLINE", data, size);
-    Check<PLANE>("PLANE", data, size);
+    Check<XY>("XY", {2}, data, size);
+    Check<XYZ>("XYZ", {3}, data, size);
+    Check<VECTOR>("VECTOR", {3}, data, size);
+    Check<XYZW>("XYZW", {4}, data, size);
+    Check<BOX>("BOX", {4}, data, size);
+    Check<BOX3D>("BOX3D", {6}, data, size);
+    Check<TRANSF>("TRANSF", {3, 3, 3, 3, 3, 1}, data, size);
+    Check<COORDSYS>("COORDSYS", {3, 3, 3, 3, 3, 1, 3, 3, 3, 3, 3, 1}, data, size);
+    Check<MATHLINE>("MATHLINE", {3, 3}, data, size);
+    Check<PLANE>("PLANE", {4, 3, 3}, data, size);
     return 0;
 }
