@@ -98,6 +98,13 @@ const NormalizeCase kNormalizeCases[] = {
     // below 1 (snapped), h = 1.43e-6 puts it 1.02e-12 below 1 (not).
     {"JustInsideTheSnap", 1, 1.40e-6, 0, 1, 0x1.fffffffffdd86p-1, 0, 0},
     {"JustOutsideTheSnap", 1, 1.43e-6, 0, 1, 0x1.fffffffffdc08p-1, 0x1.7fdcda0b221b1p-20, 0},
+    // The same reach for y and z, whose squared lengths sum to the same
+    // 1 + h^2: each axis snaps with the same tolerance.
+    {"JustInsideTheSnapOfMinusY", 0, -1, 1.40e-6, 1, 0, -0x1.fffffffffdd86p-1, 0},
+    {"JustOutsideTheSnapOfMinusY", 0, -1, 1.43e-6, 1, 0, -0x1.fffffffffdc08p-1,
+     0x1.7fdcda0b221b1p-20},
+    {"JustInsideTheSnapOfZ", 1.40e-6, 0, 1, 1, 0, 0, 0x1.fffffffffdd86p-1},
+    {"JustOutsideTheSnapOfZ", -1.43e-6, 0, 1, 1, -0x1.7fdcda0b221b1p-20, 0, 0x1.fffffffffdc08p-1},
 };
 
 class NormalizeTable : public ::testing::TestWithParam<NormalizeCase> {};
@@ -385,6 +392,23 @@ TEST_P(NormalTable, TriangleNormalGivesTheUnitNormalOrZero) {
 
 INSTANTIATE_TEST_SUITE_P(TriangleNormal, NormalTable, ::testing::ValuesIn(kNormalCases),
                          CaseName<NormalCase>);
+
+TEST(TriangleNormal, CrossesTheEdgesFromAAsItsFormulaRounds) {
+    // Golden bits of the unit cross product of a - b and a - c, within an
+    // ulp or two of the long double normal; crossing b - a with c - b, the
+    // same normal in exact arithmetic, rounds differently for this triangle.
+    const XYZ a(-0.73, -0.38, 3.33), b(-0.68, -0.33, -3.13), c(-3.83, -6.72, -8.37);
+    XYZ n(kSentinel, kSentinel, kSentinel);
+    ASSERT_EQ(1, TriangleNormal(a, b, c, &n));
+    ExpectXYZ(XYZ(-0x1.caa5a42d3880bp-1, 0x1.c71ee1997cd0fp-2, -0x1.c9e17cc8ac2b8p-9), n);
+    const L ux = L(b.x) - a.x, uy = L(b.y) - a.y, uz = L(b.z) - a.z;
+    const L vx = L(c.x) - a.x, vy = L(c.y) - a.y, vz = L(c.z) - a.z;
+    const L cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+    const L len = std::sqrt(cx * cx + cy * cy + cz * cz);
+    EXPECT_NEAR(static_cast<double>(cx / len), n.x, 4.5e-16);
+    EXPECT_NEAR(static_cast<double>(cy / len), n.y, 4.5e-16);
+    EXPECT_NEAR(static_cast<double>(cz / len), n.z, 4.5e-16);
+}
 
 TEST(TriangleNormal, RandomIsUnitAndPerpendicularToBothEdges) {
     const unsigned seed = 1515u;
