@@ -130,8 +130,14 @@ int LnPlaneIntersect(XYZ p0, XYZ p1, XYZ o, XYZ n, double* t, XYZ* hit) {
         return 0;
     }
     XYZ u = PtPtDiff(p1, p0);
+    // The same unit direction before the axis snap of the normalisation: the
+    // snap may turn a direction parallel to the plane off it, which would
+    // leave n.(p1 - p0) at rounding noise or 0 and t infinite or NaN. Without
+    // a snap the two are the same bits and the second test changes nothing.
+    const double inv = 1.0 / VecLen(u);
+    const XYZ unsnapped(u.x * inv, u.y * inv, u.z * inv);
     VecNormalize(&u);
-    if (std::fabs(VecDot(u, n)) < 1e-12) {
+    if (std::fabs(VecDot(u, n)) < 1e-12 || std::fabs(VecDot(unsnapped, n)) < 1e-12) {
         return 0;
     }
     const double param = -(VecDot(n, p0) + d) / VecDot(n, PtPtDiff(p1, p0));

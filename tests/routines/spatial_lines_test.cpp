@@ -219,6 +219,9 @@ const SegCase kSegCases[] = {
     // segment is measured, and p lies beyond b: 1 - 2^-39.
     {"LengthBelowToleranceIsThePointA", {1, 0, 0}, {0, 0, 0}, {0x1p-40, 0, 0}, 1.0},
     {"LengthAboveToleranceIsASegment", {1, 0, 0}, {0, 0, 0}, {0x1p-39, 0, 0}, 1 - 0x1p-39},
+    // |b - a| = 1e-12 exactly (the square root of its rounded square) is
+    // still the point a (inclusive), not the segment's end at 1 - 1e-12.
+    {"LengthAtToleranceIsThePointA", {1, 0, 0}, {0, 0, 0}, {1e-12, 0, 0}, 1.0},
 };
 
 class SegTable : public ::testing::TestWithParam<SegCase> {};
@@ -357,6 +360,17 @@ const PlaneCase kPlaneCases[] = {
      {0x1p-20, 0x1p-19, 3},
      1,
      {0, 0, 1, -3}},
+    // N = (0, 0, 1e-12) exactly, of length 1e-12: not below the tolerance
+    // (strict), and C = 1e-12 itself is not cleared.
+    {"NormalAtToleranceIsNormalised", {0, 0, 0}, {1e-6, 0, 0}, {1e-6, 1e-6, 0}, 1, {0, 0, 1, 0}},
+    // N = (0, 0, 5), D = -3: multiplied by 1/5 = 0.2 (rounded), D becomes
+    // -3 * 0.2, one ulp beyond the -0.6 that -3 / 5 would give.
+    {"ScaledByTheReciprocalOfTheLength",
+     {0, 0, 0.6},
+     {1, 0, 0.6},
+     {1, 5, 0.6},
+     1,
+     {0, 0, 1, -0x1.3333333333334p-1}},
     // The plane x = 1e-13: D = -1e-13 is below 1e-12 and becomes 0; at
     // x = 2e-12 it is kept.
     {"TinyOffsetIsCleared", {1e-13, 0, 0}, {1e-13, 1, 0}, {1e-13, 0, 1}, 1, {1, 0, 0, 0}},
@@ -387,6 +401,27 @@ TEST_P(PlaneTable, Plane3PtsGivesThePlane) {
 
 INSTANTIATE_TEST_SUITE_P(Plane3Pts, PlaneTable, ::testing::ValuesIn(kPlaneCases),
                          CaseName<PlaneCase>);
+
+TEST(Plane3Pts, CrossesTheStatedEdgesAsItsFormulaRounds) {
+    // Golden bits of (p2 - p1) x (p3 - p2) and its offset, times 1 / |N|,
+    // within an ulp or two of the long double plane; (p2 - p1) x (p3 - p1),
+    // the same normal in exact arithmetic, rounds differently here.
+    const XYZ p1(-8.9, 6.63, -2.73), p2(9.59, -8.2, -2.07), p3(-2.92, -0.27, 9.82);
+    double plane[4] = {kSentinel, kSentinel, kSentinel, kSentinel};
+    ASSERT_EQ(1, Plane3Pts(p1, p2, p3, plane));
+    EXPECT_EQ(-0x1.3c0eb160f2854p-1, plane[0]);
+    EXPECT_EQ(-0x1.8d12a8534356ap-1, plane[1]);
+    EXPECT_EQ(-0x1.0ed89a7e06ebfp-3, plane[2]);
+    EXPECT_EQ(-0x1.6d2b8a08f88b2p-1, plane[3]);
+    const L ux = L(p2.x) - p1.x, uy = L(p2.y) - p1.y, uz = L(p2.z) - p1.z;
+    const L vx = L(p3.x) - p2.x, vy = L(p3.y) - p2.y, vz = L(p3.z) - p2.z;
+    const L nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    const L len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    EXPECT_NEAR(static_cast<double>(nx / len), plane[0], 4.5e-16);
+    EXPECT_NEAR(static_cast<double>(ny / len), plane[1], 4.5e-16);
+    EXPECT_NEAR(static_cast<double>(nz / len), plane[2], 4.5e-16);
+    EXPECT_NEAR(static_cast<double>(-(nx * p1.x + ny * p1.y + nz * p1.z) / len), plane[3], 1e-15);
+}
 
 TEST(Plane3Pts, RandomHoldsItsPointsWithAUnitNormalOnTheCounterClockwiseSide) {
     const unsigned seed = 3535u;
@@ -429,6 +464,18 @@ TEST(PtPlaneDist, IsTheUnsignedDistanceOrZeroForNoPlane) {
     EXPECT_NEAR(2.0, PtPlaneDist(XYZ(1, 2, 3), above), 1e-15);
 }
 
+TEST(PtPlaneDist, SquaredNormalAtToleranceIsAPlane) {
+    // (3e-11)^2 + c^2 rounds to 1e-15 exactly: not below (strict), so the
+    // distance of (0, 0, 1) is c / sqrt(1e-15), just under 1; with c one ulp
+    // smaller the sum falls below 1e-15 and the plane is degenerate.
+    const double c = 0x1.0fa3309aa30b8p-25;
+    ASSERT_EQ(1e-15, 3e-11 * 3e-11 + c * c);
+    const double at[4] = {3e-11, 0, c, 0};
+    EXPECT_NEAR(0.99999954999989875, PtPlaneDist(XYZ(0, 0, 1), at), 2.3e-16);
+    const double below[4] = {3e-11, 0, std::nextafter(c, 0.0), 0};
+    EXPECT_EQ(0.0, PtPlaneDist(XYZ(0, 0, 1), below));
+}
+
 TEST(PtPlaneDist, RandomPointAtAKnownOffsetFromThePlane) {
     // p = q + h u for q on the plane and u its unit normal: distance |h|,
     // whatever the length of the stored normal.
@@ -463,6 +510,10 @@ TEST(PtPlaneProjectCoef, ProjectsAlongTheNormal) {
     XYZ p(1, 2, 3);
     EXPECT_EQ(1, PtPlaneProjectCoef(p, 0, 0, 1, 0, &p));
     ExpectXYZ(XYZ(1, 2, 0), p);
+    // Onto 3z - 18 = 0: k = 21 / 9 lands on z = 6 exactly, where multiplying
+    // by 1 / 9 instead would give 5.999999999999999.
+    EXPECT_EQ(1, PtPlaneProjectCoef(XYZ(1, 2, -1), 0, 0, 3, -18, &out));
+    ExpectXYZ(XYZ(1, 2, 6), out);
 }
 
 TEST(PtPlaneProjectCoef, SquaredNormalAtOrBelowToleranceIsRefusedUnwritten) {
@@ -491,6 +542,21 @@ TEST(PtPlaneProject, ProjectsOntoThePlaneThroughOWithNormalN) {
     XYZ p(1, 2, 3);
     EXPECT_EQ(1, PtPlaneProject(XYZ(0, 0, 2), XYZ(0, 0, 5), p, &p));
     ExpectXYZ(XYZ(1, 2, 2), p);
+}
+
+TEST(PtPlaneProject, RoundsAsItsFormulaRounds) {
+    // Golden bits of p + k u with u = n / |n| and k = -(u.p - u.o) / (u.u),
+    // within a few ulps of the coordinates' terms (about 8) of the long
+    // double projection; -(u.(p - o)) / (u.u), or leaving out the division
+    // by u.u, round differently for these inputs.
+    const XYZ o(-6.17, 1.78, -9.04), n(-9.68, -9.01, -2.01), p(1.54, 7.35, 5.72);
+    XYZ out = Sentinel();
+    ASSERT_EQ(1, PtPlaneProject(o, n, p, &out));
+    ExpectXYZ(XYZ(-0x1.b4593aa01e29fp+2, -0x1.b7c23d54a079p-2, 0x1.fe04aa723a644p+1), out);
+    const L k = -((L(p.x) - o.x) * n.x + (L(p.y) - o.y) * n.y + (L(p.z) - o.z) * n.z) / DotL(n, n);
+    ExpectNearXYZ(XYZ(static_cast<double>(p.x + k * n.x), static_cast<double>(p.y + k * n.y),
+                      static_cast<double>(p.z + k * n.z)),
+                  out, 4.5e-15);
 }
 
 TEST(PtPlaneProject, NormalAtOrBelowToleranceIsRefusedUnwritten) {
@@ -656,6 +722,36 @@ const LnPlaneCase kLnPlaneCases[] = {
      0,
      kSentinel,
      {}},
+    // The line along (1, 1e-6, 0) is parallel to the plane with normal
+    // (-1e-6, 1, 1), which no snap touches. Its unit direction snaps to the
+    // x axis, off the plane, but n.(p1 - p0) is 0: parallel, not met at an
+    // infinite t, nor, for the line lying in the plane, at a NaN one.
+    {"ADirectionSnappedOffThePlaneIsStillParallel",
+     {0, 0, 0},
+     {1, 1e-6, 0},
+     {0, 5, 5},
+     {-1e-6, 1, 1},
+     0,
+     kSentinel,
+     {}},
+    {"ALineInThePlaneSnappedOffItIsStillParallel",
+     {0, 0, 0},
+     {1, 1e-6, 0},
+     {0, 0, 0},
+     {-1e-6, 1, 1},
+     0,
+     kSentinel,
+     {}},
+    // The hit is (1 - t) p0 + t p1: x = (1 - 2^53) / 2 exactly, which
+    // p0 + t (p1 - p0) would miss by 0.5, p1 - p0 rounding to -2^53.
+    {"HitIsTheWeightedSumOfTheEnds",
+     {1, 0, 0},
+     {-0x1p53, 0, 0x1p54},
+     {0, 0, 0x1p53},
+     {0, 0, 1},
+     1,
+     0.5,
+     {-4503599627370495.5, 0, 0x1p53}},
 };
 
 class LnPlaneTable : public ::testing::TestWithParam<LnPlaneCase> {};

@@ -35,8 +35,8 @@ KORVEL_API int PtLnFoot(const XYZ& p, const XYZ& a, const XYZ& b, XYZ* foot);
 /// each of A, B, C, D below 1e-12 in absolute value is set to exactly 0, all
 /// four are multiplied by 1/|N|, and it returns 1. When that leaves A, B and
 /// C all 0 (|N| just at or above 1e-12), it returns 0 as for collinear
-/// points, plane keeping the unnormalised values. For p1, p2, p3
-/// counter-clockwise seen from the side (A, B, C) points to.
+/// points, plane keeping the unnormalised values. (A, B, C) points to the
+/// side from which p1, p2, p3 run counter-clockwise.
 KORVEL_API int Plane3Pts(const XYZ& p1, const XYZ& p2, const XYZ& p3, double plane[4]);
 
 /// Ordinal 23. The unsigned distance |A x + B y + C z + D| / sqrt(s) from p to
@@ -65,7 +65,11 @@ KORVEL_API int PlaneProjUnitDir(const XYZ& q, const XYZ& n, const XYZ& p, XYZ* d
 /// with normal n (of any length; all four taken by value): *t is the line
 /// parameter, 0 at p0 and 1 at p1 and not limited to [0, 1], and
 /// *hit = (1 - t) p0 + t p1; returns 1. Returns 0 and writes neither when
-/// |p1 - p0| < 1e-12 or, with u and n normalised by NormalizeComps,
-/// |u.n| < 1e-12 (both strict): coincident points, a line parallel to the
-/// plane or a normal of length 1e-12 or less.
+/// |p1 - p0| < 1e-12 or, with u = p1 - p0 and n normalised by
+/// NormalizeComps, |u.n| < 1e-12 (both strict): coincident points, a line
+/// parallel to the plane or a normal of length 1e-12 or less. The parallel
+/// test holds for u both with and without the normalisation's axis snap, so
+/// a direction the snap turns onto the plane counts as parallel, and so does
+/// one it turns off the plane, which would otherwise be met at a parameter
+/// made of rounding noise, infinity or NaN.
 KORVEL_API int LnPlaneIntersect(XYZ p0, XYZ p1, XYZ o, XYZ n, double* t, XYZ* hit);
