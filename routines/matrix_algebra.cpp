@@ -1,20 +1,18 @@
 #include <korvel/routines/matrix_algebra.h>
 
+#include "frame/cpu_features.h"
+
 #include <cmath>
 #include <cstring>
 
-// The product and the inverse have a portable path and, on x86-64 with GCC
-// or Clang, an AVX2 path, chosen once when the library is loaded (a call
-// made before that takes the portable path). Both paths give the same bits
-// for every input: the AVX2 path runs the portable path's multiplications,
-// additions and subtractions in the same order on independent lanes, and
-// neither forms a fused multiply-add. Only the sign and payload of a NaN
-// result may differ, as between compilations of the portable path itself.
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#define KORVEL_ROUTINES_AVX2 1
-#else
-#define KORVEL_ROUTINES_AVX2 0
-#endif
+// The product and the inverse have a portable path and, where the library
+// has AVX2 kernels (KORVEL_HAVE_AVX2_KERNELS: x86-64 with GCC or Clang), an
+// AVX2 path, chosen once when the library is loaded (a call made before that
+// takes the portable path). Both paths give the same bits for every input:
+// the AVX2 path runs the portable path's multiplications, additions and
+// subtractions in the same order on independent lanes, and neither forms a
+// fused multiply-add. Only the sign and payload of a NaN result may differ,
+// as between compilations of the portable path itself.
 
 void MtxIdentity(double m[4][4]) {
     for (int r = 0; r < 4; ++r) {
@@ -143,7 +141,7 @@ void CofactorsPortable(const double m[4][4], double cofactor[16]) {
     }
 }
 
-#if KORVEL_ROUTINES_AVX2
+#if KORVEL_HAVE_AVX2_KERNELS
 #define KORVEL_ROUTINES_AVX2_TARGET __attribute__((target("avx2")))
 
 // Four doubles on the lanes of one AVX register.
@@ -207,15 +205,9 @@ KORVEL_ROUTINES_AVX2_TARGET void CofactorsAvx2(const double m[4][4], double cofa
 }
 
 // Whether the processor has AVX and AVX2 and the operating system saves
-// the 256-bit registers (which the compiler's feature test includes).
-bool ProcessorHasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2");
-}
-
-// Set while the library is loaded; false before, which is the portable
-// path.
-const bool gUseAvx2 = ProcessorHasAvx2();
+// the 256-bit registers. Set while the library is loaded; false before,
+// which is the portable path.
+const bool gUseAvx2 = korvel::detail::CpuHasAvx2();
 #endif
 
 } // namespace
@@ -226,7 +218,7 @@ void MtxMul(double a[4][4], double b[4][4], double out[4][4]) {
     // memory may be passed, and another thread may read a or b meanwhile.
     const double sa = a[3][3];
     const double sb = b[3][3];
-#if KORVEL_ROUTINES_AVX2
+#if KORVEL_HAVE_AVX2_KERNELS
     if (gUseAvx2) {
         MulAvx2(a, b, out);
     } else {
@@ -259,7 +251,7 @@ int MtxInverse(const double m[4][4], double inv[4][4]) {
     }
     const double scale = 1.0 / det;
     double cofactor[16];
-#if KORVEL_ROUTINES_AVX2
+#if KORVEL_HAVE_AVX2_KERNELS
     if (gUseAvx2) {
         CofactorsAvx2(m, cofactor);
     } else {
