@@ -1,18 +1,28 @@
 // Several threads call every family on the same read-only inputs at once and
 // must compute the bits of a single-threaded run; the containers' exceptions
-// are thrown and caught on all threads at once. Each thread also writes its
-// own values to the legacy transform's spare element (the target of
-// out-of-range element access), which is one per thread, and must read back
-// what it wrote. Built under ThreadSanitizer by the tsan preset, which
-// reports any data race as a failure.
+// are thrown and caught on all threads at once. The shared inputs include
+// legacy points, transforms, boxes and plain matrices that the coordinate
+// systems, the boxes and the numbered routines read in place (MtxMul takes
+// the same shared matrices on every thread, through its non-const
+// parameters, and must only read them); the ordinal lookup is called from
+// every thread. The text records are saved to, and loaded from, memory
+// streams of each thread's own. Each thread also writes its own values to
+// the legacy transform's spare element (the target of out-of-range element
+// access), which is one per thread, and must read back what it wrote. Built
+// under ThreadSanitizer by the tsan preset, which reports any data race as a
+// failure.
 #include <korvel/korvel.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,6 +31,19 @@ namespace {
 constexpr int kThreads = 4;
 constexpr int kRounds = 100;
 constexpr int kPoints = 64;
+
+XYZ LegacyPoint(const ixCoord3d& p) {
+    return XYZ(p.x, p.y, p.z);
+}
+
+VECTOR LegacyVector(const ixVec3d& v) {
+    return VECTOR(v.x, v.y, v.z);
+}
+
+// A plain matrix of the numbered routines, as an element of a vector.
+struct Plain4 {
+    double m[4][4];
+};
 
 // The shared inputs: written once before any thread starts, then only read.
 struct Inputs {
@@ -31,6 +54,12 @@ struct Inputs {
     std::vector<double> angles;
     std::vector<double> system; // 4x4 coefficients, row by row
     std::vector<double> rhs;    // 4 values
+    std::vector<XYZ> xyz;       // the points as legacy records
+    std::vector<TRANSF> frames;
+    std::vector<BOX> boxes;
+    std::vector<BOX3D> boxes3;
+    std::vector<Plain4> matrices;
+    double planar[3][3];
 };
 
 const Inputs& SharedInputs() {
@@ -50,6 +79,24 @@ const Inputs& SharedInputs() {
         }
         for (int i = 0; i < 4; ++i) {
             in.rhs.push_back(u(rng));
+        }
+        for (int i = 0; i < kPoints; ++i) {
+            in.xyz.push_back(LegacyPoint(in.points[i]));
+            in.frames.emplace_back(in.xyz[i], LegacyVector(in.dirs[i]),
+                                   LegacyVector(in.dirs[(i + 1) % kPoints]));
+            const double x = u(rng) / 2, y = u(rng) / 2, z = u(rng) / 2;
+            const double dx = std::fabs(u(rng)) * 0.8, dy = std::fabs(u(rng)) * 0.8,
+                         dz = std::fabs(u(rng)) * 0.8;
+            in.boxes.emplace_back(x - dx, y - dy, x + dx, y + dy);
+            in.boxes3.emplace_back(x - dx, y - dy, z - dz, x + dx, y + dy, z + dz);
+            Plain4 m;
+            for (int k = 0; k < 16; ++k) {
+                m.m[k / 4][k % 4] = u(rng) + (k % 5 == 0 ? 20.0 : 0.0);
+            }
+            in.matrices.push_back(m);
+        }
+        for (int k = 0; k < 9; ++k) {
+            in.planar[k / 3][k % 3] = u(rng);
         }
         return in;
     }();
@@ -116,8 +163,40 @@ struct Results {
         Add(l.GetDirection());
     }
     void Add(PLANE q) {
+        double coefficients[4]; // the record begins with A, B, C, D
+        std::memcpy(coefficients, &q, sizeof coefficients);
+        for (double v : coefficients) {
+            Add(v);
+        }
         Add(q.GetThroughPoint());
         Add(q.GetNormal());
+    }
+    void Add(const double (&m)[4][4]) {
+        for (const double(&row)[4] : m) {
+            for (double v : row) {
+                Add(v);
+            }
+        }
+    }
+    void Add(const BOX& b) {
+        Add(b.minX);
+        Add(b.minY);
+        Add(b.maxX);
+        Add(b.maxY);
+    }
+    void Add(const BOX3D& b) {
+        Add(XYZ(b.minX, b.minY, b.minZ));
+        Add(XYZ(b.maxX, b.maxY, b.maxZ));
+    }
+    void Add(COORDSYS c) {
+        Add(c.GetTransFromUCSToWCSMatrix());
+        Add(c.GetTransFromWCSToUCSMatrix());
+    }
+    void AddBits(std::uint64_t b) { bits.push_back(b); }
+    void AddText(const std::string& text) {
+        for (unsigned char ch : text) {
+            bits.push_back(ch);
+        }
     }
 };
 
@@ -237,14 +316,6 @@ void Batches(const Inputs& in, int i, Results& r) {
     r.Add(metres);
 }
 
-XYZ LegacyPoint(const ixCoord3d& p) {
-    return XYZ(p.x, p.y, p.z);
-}
-
-VECTOR LegacyVector(const ixVec3d& v) {
-    return VECTOR(v.x, v.y, v.z);
-}
-
 // The legacy points, vectors, transforms, lines and planes and the numbered
 // routines. `spare` is this thread's own value for the spare element: it is
 // written through one transform's out-of-range access and must be read back
@@ -331,6 +402,149 @@ void Legacy(const Inputs& in, int i, double spare, Results& r) {
     r.Add(writer); // the sixteen elements are untouched
 }
 
+// Coordinate systems built from a shared transform and from four shared
+// points; conversions both ways, a move and a turn.
+void CoordinateSystems(const Inputs& in, int i, Results& r) {
+    const XYZ& a = in.xyz[i];
+    const XYZ& b = in.xyz[(i + 1) % kPoints];
+    const XYZ& c = in.xyz[(i + 2) % kPoints];
+    const XYZ& d = in.xyz[(i + 3) % kPoints];
+    COORDSYS framed(in.frames[i]);
+    COORDSYS lined(a, b, c, d);
+    r.Add(framed);
+    r.Add(lined);
+    r.Add(lined.TransFromUCSToWCS(c));
+    r.Add(lined.TransFromWCSToUCS(d));
+    r.Add(framed.TransFromUCSToWCS(VECTOR(a, b)));
+    r.Add(framed.TransFromWCSToUCS(VECTOR(c, d)));
+    r.Add(framed.Move(c));
+    r.Add(lined.AutoRotateAroundZAxis(in.angles[i]));
+}
+
+// Unions, overlaps and the planar product of shared boxes.
+void LegacyBoxes(const Inputs& in, int i, Results& r) {
+    const BOX& p = in.boxes[i];
+    const BOX& q = in.boxes[(i + 1) % kPoints];
+    r.Add(p + q);
+    BOX sum = p;
+    sum += q;
+    r.Add(sum);
+    r.Add(p.IsIntersect(q));
+    r.Add(p * in.planar);
+    r.Add(in.planar * q);
+    const BOX3D& a = in.boxes3[i];
+    const BOX3D& b = in.boxes3[(i + 1) % kPoints];
+    const BOX3D& c = in.boxes3[(i + 2) % kPoints];
+    r.Add(a + b);
+    BOX3D sum3 = a;
+    sum3 += c;
+    r.Add(sum3);
+    r.Add(sum3.IsIntersect(b));
+    r.Add(IsMutualIntersect(a, b, c));
+}
+
+// Saves `saved` to a memory stream of this thread's own and loads `loaded`
+// from another holding the text written: the results, the text and (by the
+// caller) the loaded fields.
+template <class Record>
+void SaveAndLoad(Record saved, Record& loaded, Results& r) {
+    char* data = nullptr;
+    std::size_t size = 0;
+    FILE* out = open_memstream(&data, &size);
+    r.Add(out != nullptr);
+    if (out == nullptr) {
+        return;
+    }
+    r.Add(saved.Save(out));
+    std::fclose(out);
+    std::string text(data, size);
+    std::free(data);
+    r.AddText(text);
+    FILE* back = text.empty() ? nullptr : fmemopen(&text[0], text.size(), "r");
+    r.Add(back != nullptr);
+    if (back != nullptr) {
+        r.Add(loaded.Load(back));
+        std::fclose(back);
+    }
+}
+
+void Records(const Inputs& in, int i, Results& r) {
+    TRANSF frame;
+    SaveAndLoad(in.frames[i], frame, r);
+    r.Add(frame);
+    PLANE plane;
+    SaveAndLoad(PLANE(in.xyz[i], in.xyz[(i + 1) % kPoints], in.xyz[(i + 2) % kPoints]), plane, r);
+    r.Add(plane);
+}
+
+// The numbered routines on shared points and shared plain matrices. MtxMul's
+// parameters are not const, but it must only read them.
+void Routines(const Inputs& in, int i, Results& r) {
+    const XYZ& a = in.xyz[i];
+    const XYZ& b = in.xyz[(i + 1) % kPoints];
+    const XYZ& c = in.xyz[(i + 2) % kPoints];
+    const XYZ& d = in.xyz[(i + 3) % kPoints];
+    XYZ unit = a;
+    r.Add(NormalizeComps(&unit.x, &unit.y, &unit.z));
+    r.Add(unit);
+    XYZ cross(9, 9, 9);
+    r.Add(VecUnitCross(a, b, &cross));
+    r.Add(cross);
+    double angle = 9;
+    VertexAngle(a, b, c, &angle);
+    r.Add(angle);
+
+    double plane[4] = {9, 9, 9, 9};
+    r.Add(Plane3Pts(a, b, c, plane));
+    for (double v : plane) {
+        r.Add(v);
+    }
+    r.Add(PtSegDist(d, a, b));
+    double t = 9;
+    XYZ hit(9, 9, 9);
+    r.Add(LnPlaneIntersect(a, b, c, VECTOR(c, d), &t, &hit));
+    r.Add(t);
+    r.Add(hit);
+
+    const double(&m)[4][4] = in.matrices[i].m;
+    const double(&n)[4][4] = in.matrices[(i + 1) % kPoints].m;
+    double out[4][4] = {};
+    MtxMul(const_cast<double(*)[4]>(m), const_cast<double(*)[4]>(n), out);
+    r.Add(out);
+    MtxMul(const_cast<double(*)[4]>(m), const_cast<double(*)[4]>(m), out);
+    r.Add(out);
+    double inverse[4][4] = {};
+    r.Add(MtxInverse(m, inverse));
+    r.Add(inverse);
+    r.Add(MtxDet(n));
+    XYZ mapped(9, 9, 9);
+    PtMulMtx(c, m, &mapped);
+    r.Add(mapped);
+
+    double built[4][4] = {};
+    r.Add(MtxRotAboutLn(built, a, b, in.angles[i]));
+    r.Add(built);
+    r.Add(MtxMirrorPlane(built, c, VECTOR(c, d)));
+    r.Add(built);
+    r.Add(Mtx3PtsFrame(a, b, c, built));
+    r.Add(built);
+}
+
+// Every ordinal's routine and name, bound or not, and two routines called
+// through the lookup on shared inputs.
+void Ordinals(const Inputs& in, Results& r) {
+    for (int ordinal = -2; ordinal <= 115; ++ordinal) {
+        r.AddBits(reinterpret_cast<std::uintptr_t>(korvel::RoutineByOrdinal(ordinal)));
+        r.AddBits(reinterpret_cast<std::uintptr_t>(korvel::RoutineNameByOrdinal(ordinal)));
+    }
+    if (auto* vecLen = korvel::RoutineByOrdinalAs<double(const XYZ&)>(69)) {
+        r.Add(vecLen(in.xyz[0]));
+    }
+    if (auto* mtxDet = korvel::RoutineByOrdinalAs<double(const double[4][4])>(47)) {
+        r.Add(mtxDet(in.matrices[0].m));
+    }
+}
+
 Results RunEveryFamily(double spare) {
     const Inputs& in = SharedInputs();
     Results r;
@@ -340,8 +554,13 @@ Results RunEveryFamily(double spare) {
         Boxes(in, i, r);
         Constructions(in, i, r);
         Legacy(in, i, spare, r);
+        CoordinateSystems(in, i, r);
+        LegacyBoxes(in, i, r);
+        Records(in, i, r);
+        Routines(in, i, r);
     }
     Solvers(in, r);
+    Ordinals(in, r);
     Batches(in, 0, r);
     Batches(in, kPoints / 2, r);
     return r;
