@@ -223,6 +223,61 @@ TEST(MtxMul, OutputMayBeEitherInput) {
     }
 }
 
+// The elements that make a product's bits hard to keep: zeros of both signs,
+// infinities, NaN, subnormals, and magnitudes whose products overflow or
+// underflow.
+const double kAwkward[] = {0.0,
+                           -0.0,
+                           1.0,
+                           -1.0,
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::denorm_min(),
+                           -0x1.8p-1060,
+                           std::numeric_limits<double>::min(),
+                           1e300,
+                           -1e300,
+                           1e-300,
+                           0x1.fffffffffffffp+1023,
+                           3.0,
+                           -0.1};
+
+bool SameBitsOrBothNan(double want, double got) {
+    // A NaN's sign and payload are not kept (they vary with the order in
+    // which the processor meets two NaN operands).
+    return std::isnan(want) ? std::isnan(got) : Bits(want) == Bits(got);
+}
+
+TEST(MtxMul, AwkwardElementsGiveTheStatedProceduresBits) {
+    const unsigned seed = 5053u;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 gen(seed);
+    const int kinds = static_cast<int>(sizeof kAwkward / sizeof kAwkward[0]);
+    std::uniform_int_distribution<int> pick(0, kinds - 1);
+    std::uniform_int_distribution<int> coin(0, 3);
+    std::uniform_real_distribution<double> plain(-4, 4);
+    for (int i = 0; i < 4000; ++i) {
+        Mat a, b;
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                // Mostly awkward, some ordinary, so that an awkward element
+                // meets ordinary partners as well as other awkward ones.
+                a[r][c] = coin(gen) == 0 ? plain(gen) : kAwkward[pick(gen)];
+                b[r][c] = coin(gen) == 0 ? plain(gen) : kAwkward[pick(gen)];
+            }
+        }
+        Mat expected, out;
+        ProductAsStated(a, b, expected);
+        MtxMul(a, b, out);
+        for (int k = 0; k < 16; ++k) {
+            ASSERT_TRUE(SameBitsOrBothNan(expected[k / 4][k % 4], out[k / 4][k % 4]))
+                << "case " << i << " element " << k << ": " << expected[k / 4][k % 4] << " vs "
+                << out[k / 4][k % 4];
+        }
+    }
+}
+
 // A constant with static storage, placed in read-only data: a write to it
 // would fault.
 const Mat kReadOnlyScaling = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}, {1, 2, 3, 5}};
@@ -298,6 +353,17 @@ TEST_P(Det3x3Table, GivesTheDeterminant) {
 
 INSTANTIATE_TEST_SUITE_P(Det3x3, Det3x3Table, ::testing::ValuesIn(kDet3x3Cases),
                          CaseName<Det3x3Case>);
+
+TEST(Det3x3, SumsTheSixProductsInTheirOrder) {
+    // The exact determinant is 4.316166; summed as a e i + b f g + c d h -
+    // a f h - b d i - c e g, each product from the left, it rounds to the
+    // double above. Grouping the positive and negative products, pairing
+    // the factors the other way or expanding by 2x2 minors each give
+    // another double.
+    const double det = Det3x3(0.14, -2.89, -0.36, -1.9, -2.98, 1.8, -1.97, -0.16, 1.35);
+    EXPECT_EQ(0x401143c105186db6ull, Bits(det));
+    EXPECT_NEAR(4.316166, det, 4e-15);
+}
 
 // ----------------------------------------------------------------- MtxDet
 
@@ -545,6 +611,102 @@ TEST(MtxInverse, RoundsAsTheCofactorExpansionRounds) {
     }
 }
 
+// Golden inverses of matrices whose cofactor expansions meet zeros of both
+// signs, subnormals, products that overflow or underflow, infinities and
+// NaN, worked out separately with the expansion written in IEEE doubles:
+// the routine keeps those bits, signs of zero included. kAnyNan marks an
+// element that is a NaN of any sign and payload.
+constexpr std::uint64_t kAnyNan = ~0ull;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+struct GoldenInverseCase {
+    const char* name;
+    Mat m;
+    std::uint64_t inv[16];
+};
+
+void PrintTo(const GoldenInverseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const GoldenInverseCase kGoldenInverseCases[] = {
+    {"AffineTurnWithZeroCofactors",
+     {{0.6, 0.8, 0, 0}, {-0.8, 0.6, 0, 0}, {0, 0, 1, 0}, {1.5, -2.25, 3, 1}},
+     {0x3fe3333333333333ull, 0xbfe999999999999aull, 0, 0, 0x3fe999999999999aull,
+      0x3fe3333333333333ull, 0, 0, 0, 0, 0x3ff0000000000000ull, 0, 0x3fecccccccccccceull,
+      0x4004666666666666ull, 0xc008000000000000ull, 0x3ff0000000000000ull}},
+    {"SignedZeros",
+     {{-0.0, 1, 0, 0}, {1, -0.0, 0, 0}, {0, 0, -1, -0.0}, {-0.0, 0, 0, 1}},
+     {0, 0x3ff0000000000000ull, 0, 0, 0x3ff0000000000000ull, 0, 0, 0, 0, 0, 0xbff0000000000000ull,
+      0, 0, 0, 0, 0x3ff0000000000000ull}},
+    {"Subnormals",
+     {{1, 5e-324, 0, 0}, {3e-310, 2, 0, 0}, {0, 0, 3, 1e-320}, {0, 0, -2e-315, 4}},
+     {0x3ff0000000000000ull, 0x8000000000000000ull, 0, 0, 0x80001b9cd1295940ull,
+      0x3fe0000000000000ull, 0, 0, 0, 0, 0x3fd5555555555555ull, 0x80000000000000a9ull, 0, 0,
+      0x000000000202bc4dull, 0x3fd0000000000000ull}},
+    {"HugeAndTiny",
+     {{1e300, 0, 0, 0}, {0, 1e-300, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+     {0x01a56e1fc2f8f359ull, 0, 0, 0, 0, 0x7e37e43c8800759cull, 0, 0, 0, 0, 0x3ff0000000000000ull,
+      0, 0, 0, 0, 0x3ff0000000000000ull}},
+    {"HugeTimesTiny",
+     {{1e200, 1e200, 0, 0}, {1e200, -1e200, 0, 0}, {0, 0, 1e-200, 0}, {0, 0, 0, 1e-200}},
+     {0x16587e92154ef7acull, 0x8000000000000000ull, 0x8000000000000000ull, 0x8000000000000000ull,
+      0x16587e92154ef7acull, 0x8000000000000000ull, 0x8000000000000000ull, 0x8000000000000000ull,
+      0x8000000000000000ull, 0x8000000000000000ull, 0x6974e718d7d7625aull, 0x8000000000000000ull,
+      0x8000000000000000ull, 0x8000000000000000ull, 0x8000000000000000ull, 0x6974e718d7d7625aull}},
+    // The signs of the zero elements show in two of the inverse's zeros.
+    {"NegativeZeroElements",
+     {{-1, 0, -0.0, 2}, {0, 0.5, 0.5, -1}, {0, 2, -0.0, 0}, {1, -1, 2, 0.5}},
+     {0xbfe6276276276276ull, 0xbff3b13b13b13b14ull, 0x3fdd89d89d89d89eull, 0x3fd3b13b13b13b14ull, 0,
+      0x8000000000000000ull, 0x3fe0000000000000ull, 0x8000000000000000ull, 0x3fd3b13b13b13b14ull,
+      0x3fe89d89d89d89d9ull, 0xbfa3b13b13b13b14ull, 0x3fd3b13b13b13b14ull, 0x3fc3b13b13b13b14ull,
+      0xbfe3b13b13b13b14ull, 0x3fcd89d89d89d89eull, 0x3fc3b13b13b13b14ull}},
+    {"NegativeZeroElementsInTwoColumns",
+     {{-0.0, 2, -0.0, 2}, {0, -0.0, -0.0, 1}, {2, -0.0, 2, 1}, {-1, -0.0, -0.0, -1}},
+     {0x8000000000000000ull, 0xbff0000000000000ull, 0x8000000000000000ull, 0xbff0000000000000ull,
+      0x3fe0000000000000ull, 0xbff0000000000000ull, 0, 0x8000000000000000ull, 0x8000000000000000ull,
+      0x3fe0000000000000ull, 0x3fe0000000000000ull, 0x3ff0000000000000ull, 0x8000000000000000ull,
+      0x3ff0000000000000ull, 0, 0}},
+    // The cofactor of element (1, 1) is 1e300 * 1e300, an infinity, and
+    // that of (1, 0) meets 0 times it.
+    {"CofactorOverflows",
+     {{1, 0, 0, 0}, {0, 1e-300, 0, 0}, {0, 0, 1e300, 0}, {0, 0, 0, 1e300}},
+     {0x3ff0000000000000ull, kAnyNan, 0, 0, 0, 0x7ff0000000000000ull, 0, 0, 0, 0,
+      0x01a56e1fc2f8f359ull, 0, 0, 0, 0, 0x01a56e1fc2f8f359ull}},
+    // The determinant is infinite: 1/det is 0, and 0 times an infinite
+    // cofactor a NaN.
+    {"InfiniteElement",
+     {{kInf, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+     {0, 0, 0, 0, 0, kAnyNan, kAnyNan, kAnyNan, 0, kAnyNan, kAnyNan, kAnyNan, 0, kAnyNan, kAnyNan,
+      kAnyNan}},
+    // A NaN determinant is not below 1e-12: the inverse is all NaN.
+    {"NaNElement",
+     {{1, 0, 0, 0}, {0, kNan, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+     {kAnyNan, kAnyNan, kAnyNan, kAnyNan, kAnyNan, kAnyNan, kAnyNan, kAnyNan, kAnyNan, kAnyNan,
+      kAnyNan, kAnyNan, kAnyNan, kAnyNan, kAnyNan, kAnyNan}},
+};
+
+class MtxInverseGoldenTable : public ::testing::TestWithParam<GoldenInverseCase> {};
+
+TEST_P(MtxInverseGoldenTable, KeepsTheExpansionsBits) {
+    const GoldenInverseCase& c = GetParam();
+    Mat inv;
+    Fill(inv, -99);
+    ASSERT_EQ(1, MtxInverse(c.m, inv));
+    for (int k = 0; k < 16; ++k) {
+        const double got = inv[k / 4][k % 4];
+        if (c.inv[k] == kAnyNan) {
+            EXPECT_TRUE(std::isnan(got)) << k << ": " << got;
+        } else {
+            EXPECT_EQ(c.inv[k], Bits(got)) << k << ": " << got;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MtxInverse, MtxInverseGoldenTable,
+                         ::testing::ValuesIn(kGoldenInverseCases), CaseName<GoldenInverseCase>);
+
 // ------------------------------------------------------- point mapping
 
 TEST(PtMulMtx, AddsRowThreeAndIgnoresTheFourthColumn) {
@@ -579,6 +741,13 @@ TEST(PtMulMtx, SumsLeftToRight) {
     XYZ out;
     PtMulMtx(XYZ(1e16, 1, 1e16), m, &out);
     EXPECT_EQ(1.0, out.x);
+    // ((1 + 1) + 1e16) + 1 is 1e16 + 4; every other grouping of the four
+    // terms gives 1e16 or 1e16 + 2. The same in each component.
+    const Mat ones = {{1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 1}};
+    PtMulMtx(XYZ(1, 1, 1e16), ones, &out);
+    EXPECT_EQ(10000000000000004.0, out.x);
+    EXPECT_EQ(10000000000000004.0, out.y);
+    EXPECT_EQ(10000000000000004.0, out.z);
 }
 
 TEST(PointMapping, AliasesAndComponentsAgreeBitForBit) {
@@ -660,6 +829,12 @@ TEST(Pt2dTransform, AddsRowTwoAndIgnoresTheThirdColumn) {
     Pt2dTransform(p, r, &p);
     EXPECT_EQ(52.5, p.x);
     EXPECT_EQ(73.25, p.y);
+    // Summed left to right: (1 + 1) + 1e16 is 1e16 + 2, 1 + (1 + 1e16) is
+    // 1e16.
+    const double t[3][3] = {{1, 1, 0}, {1, 1, 0}, {1e16, 1e16, 1}};
+    Pt2dTransform(XY(1, 1), t, &out);
+    EXPECT_EQ(10000000000000002.0, out.x);
+    EXPECT_EQ(10000000000000002.0, out.y);
 }
 
 } // namespace
