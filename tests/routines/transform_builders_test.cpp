@@ -72,6 +72,12 @@ std::uint64_t Bits(double x) {
     return b;
 }
 
+void ExpectBits(const std::uint64_t golden[16], const Mat m) {
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(golden[k], Bits(m[k / 4][k % 4])) << k << ": " << m[k / 4][k % 4];
+    }
+}
+
 // p mapped as a row vector on the left, in long double.
 struct Ld {
     long double x, y, z;
@@ -352,6 +358,114 @@ TEST(NormalFrames, RandomFrameIsRigidCarriesItsPointsAndItsInverseUndoesIt) {
     }
 }
 
+// Golden bits of the frames, worked out separately with each stated
+// formula written out in IEEE doubles (the square root is correctly
+// rounded, so these hold on every machine): row 3 of the frame as
+// ux (uy py + uz pz) / v - v px, (uy pz - uz py) / v and
+// -(ux px + uy py + uz pz), or pz ux - v px, -py and -px ux - v pz along
+// +-x; the way back as (A B) T. A regrouped formula or product, or the
+// other branch, changes some of them.
+struct GoldenFrameCase {
+    const char* name;
+    int (*build)(double, double, double, double, double, double, Mat);
+    double p[3], n[3];
+    std::uint64_t m[16];
+};
+
+void PrintTo(const GoldenFrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const GoldenFrameCase kGoldenFrameCases[] = {
+    {"ToGeneral",
+     MtxToNormalFrame,
+     {1.25, -2.5, 3.75},
+     {0.3, -1.7, 2.9},
+     {0x3fefdf9211716236ull, 0, 0x3fb6c195011eb565ull, 0, 0x3fa704388b7693f3ull,
+      0x3feb9b38c5fca40full, 0xbfe01e7436206b28ull, 0, 0xbfb3a1b7c23f7e31ull, 0x3fe02edaa906dbc3ull,
+      0x3feb7f3eb6afc5daull, 0, 0xbfeb0aff9cf57080ull, 0x3fd0a8b3ea3bc415ull, 0xc0125ef19f921fc6ull,
+      0x3ff0000000000000ull}},
+    // Here ux (uy py + uz pz) / v and ux ((uy py + uz pz) / v) round
+    // apart.
+    {"ToGeneralWhereTheGroupingShows",
+     MtxToNormalFrame,
+     {-3.66, 3.47, 2.64},
+     {-1.5, 0, -0.3},
+     {0x3fc91a556151761bull, 0, 0xbfef60eab9a5d3a3ull, 0, 0, 0xbff0000000000000ull, 0, 0,
+      0xbfef60eab9a5d3a4ull, 0x8000000000000000ull, 0xbfc91a556151761bull, 0, 0x400a73bfbab58518ull,
+      0x400bc28f5c28f5c3ull, 0xc00891c62035cf71ull, 0x3ff0000000000000ull}},
+    // v = 5.2e-13: no turn about x.
+    {"ToAlongX",
+     MtxToNormalFrame,
+     {1.5, 2.25, -3.125},
+     {0.7, 3e-13, -2e-13},
+     {0x3d621f6abe46f1b6ull, 0, 0x3ff0000000000000ull, 0, 0, 0x3ff0000000000000ull, 0, 0,
+      0xbff0000000000000ull, 0, 0x3d621f6abe46f1b6ull, 0, 0xc0090000000006ccull,
+      0xc002000000000000ull, 0xbff7ffffffffe3afull, 0x3ff0000000000000ull}},
+    // v exactly 1e-12 is not below it: the general branch, whose row 1 is
+    // (-1, 0, 1e-12, 0) here where the other's is (0, 1, 0, 0).
+    {"ToAtTheBranchThreshold",
+     MtxToNormalFrame,
+     {1.5, 2.25, -3.125},
+     {1, 1e-12, 0},
+     {0x3d719799812dea11ull, 0, 0x3ff0000000000000ull, 0, 0xbff0000000000000ull, 0,
+      0x3d719799812dea11ull, 0, 0x8000000000000000ull, 0xbff0000000000000ull, 0, 0,
+      0x4001fffffffff2ceull, 0xc009000000000000ull, 0xbff8000000002795ull, 0x3ff0000000000000ull}},
+    {"FromGeneral",
+     MtxFromNormalFrame,
+     {1.25, -2.5, 3.75},
+     {0.3, -1.7, 2.9},
+     {0x3fefdf9211716236ull, 0x3fa704388b7693f4ull, 0xbfb3a1b7c23f7e31ull, 0, 0,
+      0x3feb9b38c5fca40full, 0x3fe02edaa906dbc3ull, 0, 0x3fb6c195011eb565ull, 0xbfe01e7436206b28ull,
+      0x3feb7f3eb6afc5daull, 0, 0x3ff4000000000000ull, 0xc004000000000000ull, 0x400e000000000000ull,
+      0x3ff0000000000000ull}},
+    {"FromAlongX",
+     MtxFromNormalFrame,
+     {1.5, 2.25, -3.125},
+     {0.7, 3e-13, -2e-13},
+     {0x3d621f6abe46f1b6ull, 0, 0xbff0000000000000ull, 0, 0, 0x3ff0000000000000ull, 0, 0,
+      0x3ff0000000000000ull, 0, 0x3d621f6abe46f1b6ull, 0, 0x3ff8000000000000ull,
+      0x4002000000000000ull, 0xc009000000000000ull, 0x3ff0000000000000ull}},
+    {"FromAtTheBranchThreshold",
+     MtxFromNormalFrame,
+     {1.5, 2.25, -3.125},
+     {1, 1e-12, 0},
+     {0x3d719799812dea11ull, 0xbff0000000000000ull, 0, 0, 0, 0, 0xbff0000000000000ull, 0,
+      0x3ff0000000000000ull, 0x3d719799812dea11ull, 0, 0, 0x3ff8000000000000ull,
+      0x4002000000000000ull, 0xc009000000000000ull, 0x3ff0000000000000ull}},
+};
+
+class GoldenFrameTable : public ::testing::TestWithParam<GoldenFrameCase> {};
+
+TEST_P(GoldenFrameTable, KeepsTheStatedFormulasBits) {
+    const GoldenFrameCase& c = GetParam();
+    Mat m;
+    FillSentinel(m);
+    ASSERT_EQ(1, c.build(c.p[0], c.p[1], c.p[2], c.n[0], c.n[1], c.n[2], m));
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(c.m[k], Bits(m[k / 4][k % 4])) << k << ": " << m[k / 4][k % 4];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalFrames, GoldenFrameTable, ::testing::ValuesIn(kGoldenFrameCases),
+                         CaseName<GoldenFrameCase>);
+
+TEST(NormalFrames, ANormalOfExactly1e12IsNotShort) {
+    // 1e-12 squared and rooted again is 1e-12 to the bit, and the test is
+    // strict: the frames are built (here the translation by -p and back).
+    ASSERT_EQ(1e-12, std::sqrt(1e-12 * 1e-12));
+    Mat m;
+    FillSentinel(m);
+    ASSERT_EQ(1, MtxToNormalFrame(1, 2, 3, 0, 0, 1e-12, m));
+    ExpectPoint(0, 0, 0, Map(m, XYZ(1, 2, 3)), 0);
+    FillSentinel(m);
+    ASSERT_EQ(1, MtxFromNormalFrame(1, 2, 3, 0, 0, 1e-12, m));
+    ExpectPoint(1, 2, 3, Map(m, XYZ(0, 0, 0)), 0);
+    FillSentinel(m);
+    ASSERT_EQ(1, MtxMirrorPlane(m, XYZ(1, 2, 3), XYZ(0, 0, 1e-12)));
+    ExpectPoint(1, 2, 1, Map(m, XYZ(1, 2, 5)), 0);
+}
+
 // ------------------------------------------------------- rotation about a line
 
 TEST(MtxRotAboutLn, TurnsCounterClockwiseSeenFromTheSecondPoint) {
@@ -500,6 +614,24 @@ TEST(MtxRotAboutPt, TurnsAboutXThenYThenZAboutThePivot) {
     ExpectPoint(0, 1, 0, Map(m, XYZ(0, 0, 1)), 1e-15);
 }
 
+#if KORVEL_MATH_SLEEF
+TEST(MtxRotAboutPt, GoldenBitsOfTheFourProducts) {
+    // P = Rx Ry, Q = P Rz, S = T(-p) Q, m = S T(p), worked out separately
+    // in IEEE doubles from the library's own sine and cosine, which have
+    // the same bits on every processor; another grouping rounds
+    // differently.
+    Mat m;
+    MtxRotAboutPt(1.25, -2.5, 3.75, 0.4, -1.1, 2.3, m);
+    const std::uint64_t golden[16] = {
+        0xbfd3579379410118ull, 0x3fd5a5df199aaf8dull, 0x3fec84c54c2d6338ull, 0,
+        0xbfdd28ab3a0924e0ull, 0xbfebeb5a901ec1baull, 0x3fc69c1863cca7a5ull, 0,
+        0x3feacb3a872dc39eull, 0xbfd691ed98cc326aull, 0x3fdabd10fc985cc6ull, 0,
+        0xc005358d55eb9abeull, 0xc00e409c1673ace0ull, 0x3ff82c8c62c4bf66ull, 0x3ff0000000000000ull,
+    };
+    ExpectBits(golden, m);
+}
+#endif
+
 TEST(MtxRotAboutPt, RandomKeepsThePivotAndLengths) {
     std::mt19937 gen(6363u);
     std::uniform_real_distribution<double> angle(-3, 3);
@@ -526,6 +658,21 @@ TEST(MtxMirrorPlane, ReflectsInThePlane) {
     // The plane x + y = 0, normal of any length.
     ASSERT_EQ(1, MtxMirrorPlane(m, XYZ(0, 0, 0), XYZ(3, 3, 0)));
     ExpectPoint(-1, 0, 4, Map(m, XYZ(0, 1, 4)), 1e-14);
+}
+
+TEST(MtxMirrorPlane, GoldenBitsOfTheFrameTheFlipAndTheWayBack) {
+    // (F K) G with F and G the normal frames and K = diag(1, 1, -1, 1),
+    // worked out separately in IEEE doubles (square roots only, no
+    // trigonometry).
+    Mat m;
+    ASSERT_EQ(1, MtxMirrorPlane(m, XYZ(1.25, -2.5, 3.75), XYZ(0.3, -1.7, 2.9)));
+    const std::uint64_t golden[16] = {
+        0x3fef7e8a0073138dull, 0x3fb6ece540f4898eull, 0xbfc38dd299490be9ull, 0,
+        0x3fb6ece540f4898dull, 0x3fdf85bb39503d23ull, 0x3febb39503d22636ull, 0,
+        0xbfc38dd299490be9ull, 0x3febb39503d22636ull, 0xbfde82cf3a366439ull, 0,
+        0x3fea20d093710db6ull, 0xc01281e9131abf0cull, 0x401f92515cd345e6ull, 0x3ff0000000000000ull,
+    };
+    ExpectBits(golden, m);
 }
 
 TEST(MtxMirrorPlane, ShortNormalReturnsZeroAndLeavesTheMatrix) {
@@ -580,6 +727,52 @@ TEST(MtxScaleAboutPt, ScalesAboutThePointAndCarriesTheFactor) {
     EXPECT_EQ(2.0, m[3][3]);
 }
 
+TEST(MtxScaleAboutPt, GoldenBitsOfTheTwoProducts) {
+    // (T(-c) S) T(c), worked out separately in IEEE doubles; the other
+    // grouping rounds row 3 differently.
+    Mat m;
+    ASSERT_EQ(1, MtxScaleAboutPt(m, XYZ(0.1, -0.7, 1.3), 2.9));
+    const std::uint64_t uniform[16] = {
+        0x4007333333333333ull,
+        0,
+        0,
+        0,
+        0,
+        0x4007333333333333ull,
+        0,
+        0,
+        0,
+        0,
+        0x4007333333333333ull,
+        0,
+        0xbfc851eb851eb851ull,
+        0x3ff547ae147ae147ull,
+        0xc003c28f5c28f5c2ull,
+        0x4007333333333333ull,
+    };
+    ExpectBits(uniform, m);
+    ASSERT_EQ(1, MtxScaleAboutPtXYZ(0.1, 0.2, 0.3, 1.7, 2.9, 0.3, m));
+    const std::uint64_t axes[16] = {
+        0x3ffb333333333333ull,
+        0,
+        0,
+        0,
+        0,
+        0x4007333333333333ull,
+        0,
+        0,
+        0,
+        0,
+        0x3fd3333333333333ull,
+        0,
+        0xbfb1eb851eb851ecull,
+        0xbfd851eb851eb851ull,
+        0x3fcae147ae147ae1ull,
+        0x3ffb333333333333ull,
+    };
+    ExpectBits(axes, m);
+}
+
 TEST(MtxMul, CarriesTheScalingFactorAlongAChain) {
     Mat a, b, out;
     MtxScaling(2, 1, 1, a);
@@ -605,6 +798,26 @@ TEST(Mtx3PtsFrame, CarriesTheFirstPointToTheOriginAndTheSecondOntoX) {
     // b below a in y: the turn goes the other way.
     ASSERT_EQ(1, Mtx3PtsFrame(XYZ(0, 0, 0), XYZ(1, -1, 0), XYZ(1, 1, 0), m));
     ExpectPoint(std::sqrt(2.0), 0, 0, Map(m, XYZ(1, -1, 0)), 1e-15);
+}
+
+TEST(Mtx3PtsFrame, ThresholdsOfTheTurn) {
+    // a at the origin and the triangle in z = 0, counter-clockwise: the
+    // normal frame changes no coordinate, so b is seen as it stands.
+    Mat m;
+    // b = (1e-12, 1e-12): w.y is exactly 1e-12, not above it, so the turn
+    // is +d = +pi/4 and b lands on +y, not on +x.
+    ASSERT_EQ(1, Mtx3PtsFrame(XYZ(0, 0, 0), XYZ(1e-12, 1e-12, 0), XYZ(-1, 1, 0), m));
+    const double r = std::sqrt(2e-24);
+    ExpectPoint(0, r, 0, Map(m, XYZ(1e-12, 1e-12, 0)), 1e-26);
+    // Just above 1e-12 the turn is -d and b lands on +x.
+    const double above = std::nextafter(1e-12, 1.0);
+    ASSERT_EQ(1, Mtx3PtsFrame(XYZ(0, 0, 0), XYZ(1e-12, above, 0), XYZ(-1, 1, 0), m));
+    ExpectPoint(r, 0, 0, Map(m, XYZ(1e-12, above, 0)), 1e-26);
+    // b at a distance of exactly 1e-12 from the normal through a is not
+    // within it (strict): a frame, with b on +x.
+    FillSentinel(m);
+    ASSERT_EQ(1, Mtx3PtsFrame(XYZ(0, 0, 0), XYZ(1e-12, 0, 0), XYZ(0, 2, 0), m));
+    ExpectPoint(1e-12, 0, 0, Map(m, XYZ(1e-12, 0, 0)), 1e-27);
 }
 
 TEST(Mtx3PtsFrame, DegenerateTrianglesReturnZeroAndLeaveTheMatrix) {
@@ -661,6 +874,48 @@ TEST(MtxRotVecToVec, CarriesTheDirectionAndKeepsTheLength) {
     // A zero n: v is carried onto +z.
     ASSERT_EQ(1, MtxRotVecToVec(XYZ(3, 0, 4), XYZ(0, 0, 0), m));
     ExpectPoint(0, 0, 5, Map(m, XYZ(3, 0, 4)), 1e-14);
+}
+
+TEST(MtxRotVecToVec, GoldenBitsOfTheThreeFrames) {
+    // (F G) H, worked out separately in IEEE doubles.
+    Mat m;
+    ASSERT_EQ(1, MtxRotVecToVec(XYZ(0.3, -1.7, 2.9), XYZ(1.1, 0.7, -0.6), m));
+    const std::uint64_t golden[16] = {
+        0x3fe4f60939becfcfull,
+        0xbfe7e2a7cead30f8ull,
+        0x3fbe10459b75bc56ull,
+        0,
+        0xbfe29120ae5697a0ull,
+        0xbfe31609e0153386ull,
+        0xbfe1bf7c83658c57ull,
+        0,
+        0x3fdefa4552579b24ull,
+        0x3fd2e3e614ac80c0ull,
+        0xbfea5c56ea06885eull,
+        0,
+        0,
+        0,
+        0,
+        0x3ff0000000000000ull,
+    };
+    ExpectBits(golden, m);
+}
+
+TEST(MtxRotVecToVec, ADirectionOfExactly1e12HasItsFrame) {
+    // n of length 1e-12 (not below it, strict) has its frames: v goes onto
+    // n's direction, +x. Just below, F and H stay the identity and v goes
+    // onto +z.
+    Mat m;
+    ASSERT_EQ(1, MtxRotVecToVec(XYZ(0, 2, 0), XYZ(1e-12, 0, 0), m));
+    ExpectPoint(2, 0, 0, Map(m, XYZ(0, 2, 0)), 1e-15);
+    ASSERT_EQ(1, MtxRotVecToVec(XYZ(0, 2, 0), XYZ(kBelow, 0, 0), m));
+    ExpectPoint(0, 0, 2, Map(m, XYZ(0, 2, 0)), 1e-15);
+    // v of length 1e-12 has its frame G and is carried onto n; just below,
+    // G stays the identity and m is F H, the identity up to rounding.
+    ASSERT_EQ(1, MtxRotVecToVec(XYZ(0, 1e-12, 0), XYZ(0, 0, 3), m));
+    ExpectPoint(0, 0, 1e-12, Map(m, XYZ(0, 1e-12, 0)), 1e-27);
+    ASSERT_EQ(1, MtxRotVecToVec(XYZ(0, kBelow, 0), XYZ(0, 0, 3), m));
+    ExpectPoint(0, kBelow, 0, Map(m, XYZ(0, kBelow, 0)), 1e-27);
 }
 
 TEST(MtxRotVecToVec, RandomCarriesVOntoNAsARotation) {
