@@ -493,8 +493,8 @@ TEST_P(MtxInverseTable, GivesTheInverse) {
     ASSERT_EQ(1, MtxInverse(c.m, inv));
     for (int r = 0; r < 4; ++r) {
         for (int col = 0; col < 4; ++col) {
-            // 0 and -0 are equal here: the cofactors' signs of zero are not
-            // part of the contract.
+            // 0 and -0 are equal here: these literal answers pin the values;
+            // the golden table below pins the signs of zero as well.
             EXPECT_EQ(c.expected[r][col], inv[r][col]) << r << "," << col;
         }
     }
