@@ -432,8 +432,9 @@ class MtxDetTable : public ::testing::TestWithParam<MtxDetCase> {};
 TEST_P(MtxDetTable, GivesTheDeterminant) {
     const MtxDetCase& c = GetParam();
     EXPECT_EQ(c.expected, MtxDet(c.m));
-    // The independent method agrees (its divisions round in long double).
-    EXPECT_NEAR(c.expected, static_cast<double>(LuDeterminant(c.m)), 1e-15);
+    // The independent method agrees within its own rounding: its divisions
+    // round in long double, which under valgrind is no wider than double.
+    EXPECT_NEAR(c.expected, static_cast<double>(LuDeterminant(c.m)), 1e-13);
 }
 
 INSTANTIATE_TEST_SUITE_P(MtxDet, MtxDetTable, ::testing::ValuesIn(kMtxDetCases),
