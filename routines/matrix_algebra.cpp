@@ -5,14 +5,14 @@
 #include <cmath>
 #include <cstring>
 
-// The product and the inverse have a portable path and, where the library
-// has AVX2 kernels (KORVEL_HAVE_AVX2_KERNELS: x86-64 with GCC or Clang), an
-// AVX2 path, chosen once when the library is loaded (a call made before that
-// takes the portable path). Both paths give the same bits for every input:
-// the AVX2 path runs the portable path's multiplications, additions and
-// subtractions in the same order on independent lanes, and neither forms a
-// fused multiply-add. Only the sign and payload of a NaN result may differ,
-// as between compilations of the portable path itself.
+// The product, the determinant and the inverse have a portable path and,
+// where the library has AVX2 kernels (KORVEL_HAVE_AVX2_KERNELS: x86-64 with
+// GCC or Clang), an AVX2 path, chosen once when the library is loaded (a
+// call made before that takes the portable path). Both paths give the same
+// bits for every input: the AVX2 path runs the portable path's
+// multiplications, additions and subtractions in the same order on
+// independent lanes, and neither forms a fused multiply-add. Only the sign and payload of a NaN
+// result may differ, as between compilations of the portable path itself.
 
 void MtxIdentity(double m[4][4]) {
     for (int r = 0; r < 4; ++r) {
@@ -204,6 +204,45 @@ KORVEL_ROUTINES_AVX2_TARGET void CofactorsAvx2(const double m[4][4], double cofa
     CofactorRowAvx2<3>(m, cofactor + 12);
 }
 
+// Lane k of the result is lane Ik of x.
+template <int I0, int I1, int I2, int I3>
+KORVEL_ROUTINES_AVX2_TARGET KORVEL_ROUTINES_INLINE Quad Permute(const Quad& x) {
+#if defined(__clang__)
+    return __builtin_shufflevector(x, x, I0, I1, I2, I3);
+#else
+    typedef long long Index __attribute__((vector_size(32)));
+    return __builtin_shuffle(x, Index{I0, I1, I2, I3});
+#endif
+}
+
+// Det4 with the four minors M00..M03 on the four lanes: rows 1 to 3 are
+// loaded whole, and each of the nine elements a..i of Det3 is, across the
+// lanes, a fixed permutation of one row (the minor of column c keeps the
+// columns (1, 2, 3), (0, 2, 3), (0, 1, 3), (0, 1, 2)). Each lane runs Det3
+// itself; the four terms e0c M0c are then combined one by one in Det4's
+// order.
+KORVEL_ROUTINES_AVX2_TARGET double DetAvx2(const double m[4][4]) {
+    Quad row[4];
+    std::memcpy(&row[0], m[0], sizeof row[0]);
+    std::memcpy(&row[1], m[1], sizeof row[1]);
+    std::memcpy(&row[2], m[2], sizeof row[2]);
+    std::memcpy(&row[3], m[3], sizeof row[3]);
+    // Lane c: the first, middle and last column of the minor of column c.
+    const Quad a = Permute<1, 0, 0, 0>(row[1]);
+    const Quad b = Permute<2, 2, 1, 1>(row[1]);
+    const Quad c = Permute<3, 3, 3, 2>(row[1]);
+    const Quad d = Permute<1, 0, 0, 0>(row[2]);
+    const Quad e = Permute<2, 2, 1, 1>(row[2]);
+    const Quad f = Permute<3, 3, 3, 2>(row[2]);
+    const Quad g = Permute<1, 0, 0, 0>(row[3]);
+    const Quad h = Permute<2, 2, 1, 1>(row[3]);
+    const Quad i = Permute<3, 3, 3, 2>(row[3]);
+    Quad minor;
+    Det3<Quad>(a, b, c, d, e, f, g, h, i, minor);
+    const Quad term = row[0] * minor;
+    return term[0] - term[1] + term[2] - term[3];
+}
+
 // Whether the processor has AVX and AVX2 and the operating system saves
 // the 256-bit registers. Set while the library is loaded; false before,
 // which is the portable path.
@@ -238,6 +277,11 @@ double Det3x3(double a, double b, double c, double d, double e, double f, double
 }
 
 double MtxDet(const double m[4][4]) {
+#if KORVEL_HAVE_AVX2_KERNELS
+    if (gUseAvx2) {
+        return DetAvx2(m);
+    }
+#endif
     double det;
     Det4<double>(m, det);
     return det;

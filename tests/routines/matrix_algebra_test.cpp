@@ -454,6 +454,127 @@ TEST(MtxDet, RandomAgreesWithEliminationInLongDouble) {
     }
 }
 
+// The determinant's stated expansion on the exported Det3x3: each minor
+// from rows 1 to 3 without column c, the other columns in their order, then
+// ((m00 M00 - m01 M01) + m02 M02) - m03 M03.
+double DetByDet3x3(const Mat m) {
+    double minor[4];
+    for (int c = 0; c < 4; ++c) {
+        int k[3];
+        for (int j = 0, n = 0; j < 4; ++j) {
+            if (j != c) {
+                k[n++] = j;
+            }
+        }
+        minor[c] = Det3x3(m[1][k[0]], m[1][k[1]], m[1][k[2]], m[2][k[0]], m[2][k[1]], m[2][k[2]],
+                          m[3][k[0]], m[3][k[1]], m[3][k[2]]);
+    }
+    return m[0][0] * minor[0] - m[0][1] * minor[1] + m[0][2] * minor[2] - m[0][3] * minor[3];
+}
+
+TEST(MtxDet, OrdinaryAndAwkwardElementsGiveTheExpansionsBits) {
+    const unsigned seed = 4748u;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 gen(seed);
+    const int kinds = static_cast<int>(sizeof kAwkward / sizeof kAwkward[0]);
+    std::uniform_int_distribution<int> pick(0, kinds - 1);
+    std::uniform_int_distribution<int> coin(0, 3);
+    std::uniform_real_distribution<double> plain(-4, 4);
+    for (int i = 0; i < 6000; ++i) {
+        Mat m;
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                // One matrix in three wholly ordinary, so that every
+                // product rounds; the others mostly awkward.
+                m[r][c] = i % 3 == 0 || coin(gen) == 0 ? plain(gen) : kAwkward[pick(gen)];
+            }
+        }
+        const double want = DetByDet3x3(m);
+        const double got = MtxDet(m);
+        ASSERT_TRUE(SameBitsOrBothNan(want, got)) << "case " << i << ": " << want << " vs " << got;
+    }
+}
+
+// Golden determinants worked out separately with the expansion written in
+// IEEE doubles. kAnyNan marks a NaN of any sign and payload.
+struct GoldenDetCase {
+    const char* name;
+    Mat m;
+    std::uint64_t det;
+};
+
+void PrintTo(const GoldenDetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr std::uint64_t kAnyNanDet = ~0ull;
+constexpr double kLargest = std::numeric_limits<double>::max();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kQuietNan = std::numeric_limits<double>::quiet_NaN();
+
+// In the first two cases rows 1 to 3, (1, 1, 0, 0), (0, 1, 1, 0) and
+// (0, 0, 1, 1), make each of the four minors exactly 1.
+const GoldenDetCase kGoldenDetCases[] = {
+    // (-0 - +0) + -0 - +0 is -0.
+    {"NegativeZero",
+     {{-0.0, 0.0, -0.0, 0.0}, {1, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 1}},
+     1ull << 63},
+    // 1 + 2^-53 rounds to 1 (a tie, to even), then 1 - 2^-53 is exact:
+    // the largest double below 1. Adding the two small terms first gives 1.
+    {"RowZeroSummedInOrder",
+     {{1, -0x1p-53, -0x1p-53, 0}, {1, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 1}},
+     0x3fefffffffffffffull},
+    {"EveryProductRounds",
+     {{0.3, -1.7, 2.9, 0.1}, {1.1, 0.7, -0.6, -2.3}, {-2.2, 1.9, 0.4, 0.8}, {0.5, -0.9, 1.3, 1.6}},
+     0x403279fbe76c8b44ull},
+    {"Subnormal",
+     {{5e-324, 0, 0, 0}, {0, 0.75, 0.5, 0}, {0, 0.25, 1.5, 0}, {0, 0, 0, 3}},
+     0x0000000000000003ull},
+    // -1e-400 - 1e-400 in exact terms, but each product is a zero: -0 - +0,
+    // then + 0 M02 (+0) gives +0.
+    {"ProductsUnderflowToZeros",
+     {{1e-200, 1e-200, 0, 0}, {1e-200, -1e-200, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+     0},
+    {"MinorOverflowsToInfinity",
+     {{1, 0, 0, 0}, {0, 1e300, 0, 0}, {0, 0, 10, 0}, {0, 0, 0, 1e10}},
+     0x7ff0000000000000ull},
+    // 1e300 1e300 overflows in M00 and meets a zero in M03: inf times 0.
+    {"OverflowedProductMeetsZero",
+     {{1, 0, 0, 0}, {0, 1e300, 0, 0}, {0, 0, 1e300, 0}, {0, 0, 0, 1}},
+     kAnyNanDet},
+    {"InfinitiesCancel",
+     {{1, 1, 0, 0}, {1e300, 1e300, 0, 0}, {0, 1e300, 1e300, 0}, {0, 0, 1e300, 1}},
+     kAnyNanDet},
+    {"LargestDoubleTimesAHalf",
+     {{kLargest, 0, 0, 0}, {0, 0.5, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+     0x7fdfffffffffffffull},
+    {"LargestDoubleTimesTwoOverflows",
+     {{kLargest, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, -1}},
+     0xfff0000000000000ull},
+    {"InfiniteElement",
+     {{kInfinity, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, -2}},
+     0xfff0000000000000ull},
+    {"InfinityTimesZero",
+     {{1, 0, 0, 0}, {0, kInfinity, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+     kAnyNanDet},
+    {"NaNElement", {{1, 2, 3, 4}, {0, 1, 0, 0}, {0, 0, kQuietNan, 0}, {0, 0, 0, 1}}, kAnyNanDet},
+};
+
+class MtxDetGoldenTable : public ::testing::TestWithParam<GoldenDetCase> {};
+
+TEST_P(MtxDetGoldenTable, KeepsTheExpansionsBits) {
+    const GoldenDetCase& c = GetParam();
+    const double got = MtxDet(c.m);
+    if (c.det == kAnyNanDet) {
+        EXPECT_TRUE(std::isnan(got)) << got;
+    } else {
+        EXPECT_EQ(c.det, Bits(got)) << got;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MtxDet, MtxDetGoldenTable, ::testing::ValuesIn(kGoldenDetCases),
+                         CaseName<GoldenDetCase>);
+
 // ------------------------------------------------------------- MtxInverse
 
 struct MtxInverseCase {
