@@ -669,11 +669,11 @@ TEST(LegacyRecordStream,
     ASSERT_EQ(std::setvbuf(f.get(), nullptr, _IOFBF, 1 << 16), 0);
     XYZ p(1, -2.5, 0);
     PLANE q;
-    std::fputs("part 7\n", f.get());
+    std::fputs("drawing 7\n", f.get());
     EXPECT_EQ(p.Save(f.get()), 1);
     std::fputs("-- caller --\n", f.get());
     EXPECT_EQ(q.Save(f.get()), 1);
-    const std::string want = "part 7\n1.000000 -2.500000 0.000000\n-- caller --\n"
+    const std::string want = "drawing 7\n1.000000 -2.500000 0.000000\n-- caller --\n"
                              "0.000000 0.000000 1.000000 0.000000\n0.000000 0.000000 0.000000\n"
                              "0.000000 0.000000 1.000000\n";
     // Written at the position, which moved on by the record; nothing flushed
@@ -687,7 +687,7 @@ TEST(LegacyRecordStream,
     std::rewind(f.get());
     char line[64];
     ASSERT_NE(std::fgets(line, sizeof line, f.get()), nullptr);
-    EXPECT_STREQ(line, "part 7\n");
+    EXPECT_STREQ(line, "drawing 7\n");
     XYZ p2;
     EXPECT_EQ(p2.Load(f.get()), 1);
     ASSERT_NE(std::fgets(line, sizeof line, f.get()), nullptr);
