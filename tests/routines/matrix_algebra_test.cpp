@@ -243,6 +243,24 @@ const double kAwkward[] = {0.0,
                            3.0,
                            -0.1};
 
+// Elements drawn from a seeded generator: Awkward() is one of kAwkward three
+// times in four and an ordinary number in [-4, 4) otherwise, so that an
+// awkward element meets ordinary partners as well as other awkward ones;
+// Ordinary() always the ordinary number.
+class ElementDraw {
+public:
+    explicit ElementDraw(unsigned seed) : gen_(seed) {}
+    double Awkward() { return coin_(gen_) == 0 ? Ordinary() : kAwkward[pick_(gen_)]; }
+    double Ordinary() { return plain_(gen_); }
+
+private:
+    std::mt19937 gen_;
+    std::uniform_int_distribution<int> pick_{
+        0, static_cast<int>(sizeof kAwkward / sizeof kAwkward[0]) - 1};
+    std::uniform_int_distribution<int> coin_{0, 3};
+    std::uniform_real_distribution<double> plain_{-4, 4};
+};
+
 bool SameBitsOrBothNan(double want, double got) {
     // A NaN's sign and payload are not kept (they vary with the order in
     // which the processor meets two NaN operands).
@@ -252,19 +270,13 @@ bool SameBitsOrBothNan(double want, double got) {
 TEST(MtxMul, AwkwardElementsGiveTheStatedProceduresBits) {
     const unsigned seed = 5053u;
     SCOPED_TRACE(testing::Message() << "seed " << seed);
-    std::mt19937 gen(seed);
-    const int kinds = static_cast<int>(sizeof kAwkward / sizeof kAwkward[0]);
-    std::uniform_int_distribution<int> pick(0, kinds - 1);
-    std::uniform_int_distribution<int> coin(0, 3);
-    std::uniform_real_distribution<double> plain(-4, 4);
+    ElementDraw draw(seed);
     for (int i = 0; i < 4000; ++i) {
         Mat a, b;
         for (int r = 0; r < 4; ++r) {
             for (int c = 0; c < 4; ++c) {
-                // Mostly awkward, some ordinary, so that an awkward element
-                // meets ordinary partners as well as other awkward ones.
-                a[r][c] = coin(gen) == 0 ? plain(gen) : kAwkward[pick(gen)];
-                b[r][c] = coin(gen) == 0 ? plain(gen) : kAwkward[pick(gen)];
+                a[r][c] = draw.Awkward();
+                b[r][c] = draw.Awkward();
             }
         }
         Mat expected, out;
@@ -475,18 +487,14 @@ double DetByDet3x3(const Mat m) {
 TEST(MtxDet, OrdinaryAndAwkwardElementsGiveTheExpansionsBits) {
     const unsigned seed = 4748u;
     SCOPED_TRACE(testing::Message() << "seed " << seed);
-    std::mt19937 gen(seed);
-    const int kinds = static_cast<int>(sizeof kAwkward / sizeof kAwkward[0]);
-    std::uniform_int_distribution<int> pick(0, kinds - 1);
-    std::uniform_int_distribution<int> coin(0, 3);
-    std::uniform_real_distribution<double> plain(-4, 4);
+    ElementDraw draw(seed);
     for (int i = 0; i < 6000; ++i) {
         Mat m;
         for (int r = 0; r < 4; ++r) {
             for (int c = 0; c < 4; ++c) {
                 // One matrix in three wholly ordinary, so that every
                 // product rounds; the others mostly awkward.
-                m[r][c] = i % 3 == 0 || coin(gen) == 0 ? plain(gen) : kAwkward[pick(gen)];
+                m[r][c] = i % 3 == 0 ? draw.Ordinary() : draw.Awkward();
             }
         }
         const double want = DetByDet3x3(m);

@@ -65,6 +65,47 @@ L LengthL(const XYZ& v) {
     return std::sqrt(L(v.x) * v.x + L(v.y) * v.y + L(v.z) * v.z);
 }
 
+// A vector in long double, for references independent of the routines'
+// double rounding.
+struct VecL {
+    L x, y, z;
+};
+
+// p - q in long double.
+VecL DiffL(const XYZ& p, const XYZ& q) {
+    return {L(p.x) - q.x, L(p.y) - q.y, L(p.z) - q.z};
+}
+
+L Dot(const VecL& u, const VecL& v) {
+    return u.x * v.x + u.y * v.y + u.z * v.z;
+}
+
+L Dot(const VecL& u, const XYZ& v) {
+    return u.x * v.x + u.y * v.y + u.z * v.z;
+}
+
+VecL Cross(const VecL& u, const VecL& v) {
+    return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+}
+
+L Norm(const VecL& v) {
+    return std::sqrt(Dot(v, v));
+}
+
+// The corners a, b, c of a triangle, their nine coordinates drawn in that
+// order from [-10, 10).
+struct Triangle {
+    XYZ a, b, c;
+};
+
+Triangle DrawTriangle(std::mt19937& rng) {
+    double r[9];
+    for (double& v : r) {
+        v = golden::Draw(rng, -10, 10);
+    }
+    return {XYZ(r[0], r[1], r[2]), XYZ(r[3], r[4], r[5]), XYZ(r[6], r[7], r[8])};
+}
+
 // ---------------------------------------------------------------- normalising
 
 struct NormalizeCase {
@@ -317,7 +358,7 @@ TEST(PtPtDist, RandomBothOrdinalsAgreeToTheBitAndWithLongDouble) {
         ASSERT_EQ(d, PtsDist(a, b)) << "case " << i;
         ASSERT_EQ(d, PtPtDistCoords(r[0], r[1], r[2], r[3], r[4], r[5])) << "case " << i;
         ASSERT_EQ(d, PtPtDist(b, a)) << "case " << i;
-        const L ref = LengthL(XYZ(L(r[3]) - r[0], L(r[4]) - r[1], L(r[5]) - r[2]));
+        const L ref = Norm(DiffL(b, a));
         ASSERT_NEAR(static_cast<double>(ref), d, 4 * std::numeric_limits<double>::epsilon() * d)
             << "case " << i;
         const L ref2 =
@@ -345,17 +386,11 @@ TEST(TriangleArea, RandomAgreesWithLagrangesIdentity) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
     for (int i = 0; i < 2000; ++i) {
-        double r[9];
-        for (double& v : r) {
-            v = golden::Draw(rng, -10, 10);
-        }
-        const XYZ a(r[0], r[1], r[2]), b(r[3], r[4], r[5]), c(r[6], r[7], r[8]);
-        const L ux = L(r[3]) - r[0], uy = L(r[4]) - r[1], uz = L(r[5]) - r[2];
-        const L vx = L(r[6]) - r[0], vy = L(r[7]) - r[1], vz = L(r[8]) - r[2];
-        const L uu = ux * ux + uy * uy + uz * uz, vv = vx * vx + vy * vy + vz * vz;
-        const L uv = ux * vx + uy * vy + uz * vz;
-        const double ref = static_cast<double>(0.5L * std::sqrt(uu * vv - uv * uv));
-        ASSERT_NEAR(ref, TriangleArea(a, b, c), 1e-12 * (1 + ref)) << "case " << i;
+        const Triangle t = DrawTriangle(rng);
+        const VecL u = DiffL(t.b, t.a), v = DiffL(t.c, t.a);
+        const L uv = Dot(u, v);
+        const double ref = static_cast<double>(0.5L * std::sqrt(Dot(u, u) * Dot(v, v) - uv * uv));
+        ASSERT_NEAR(ref, TriangleArea(t.a, t.b, t.c), 1e-12 * (1 + ref)) << "case " << i;
     }
 }
 
@@ -401,13 +436,11 @@ TEST(TriangleNormal, CrossesTheEdgesFromAAsItsFormulaRounds) {
     XYZ n(kSentinel, kSentinel, kSentinel);
     ASSERT_EQ(1, TriangleNormal(a, b, c, &n));
     ExpectXYZ(XYZ(-0x1.caa5a42d3880bp-1, 0x1.c71ee1997cd0fp-2, -0x1.c9e17cc8ac2b8p-9), n);
-    const L ux = L(b.x) - a.x, uy = L(b.y) - a.y, uz = L(b.z) - a.z;
-    const L vx = L(c.x) - a.x, vy = L(c.y) - a.y, vz = L(c.z) - a.z;
-    const L cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-    const L len = std::sqrt(cx * cx + cy * cy + cz * cz);
-    EXPECT_NEAR(static_cast<double>(cx / len), n.x, 4.5e-16);
-    EXPECT_NEAR(static_cast<double>(cy / len), n.y, 4.5e-16);
-    EXPECT_NEAR(static_cast<double>(cz / len), n.z, 4.5e-16);
+    const VecL cross = Cross(DiffL(b, a), DiffL(c, a));
+    const L len = Norm(cross);
+    EXPECT_NEAR(static_cast<double>(cross.x / len), n.x, 4.5e-16);
+    EXPECT_NEAR(static_cast<double>(cross.y / len), n.y, 4.5e-16);
+    EXPECT_NEAR(static_cast<double>(cross.z / len), n.z, 4.5e-16);
 }
 
 TEST(TriangleNormal, RandomIsUnitAndPerpendicularToBothEdges) {
@@ -415,25 +448,17 @@ TEST(TriangleNormal, RandomIsUnitAndPerpendicularToBothEdges) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
     for (int i = 0; i < 2000; ++i) {
-        double r[9];
-        for (double& v : r) {
-            v = golden::Draw(rng, -10, 10);
-        }
-        const XYZ a(r[0], r[1], r[2]), b(r[3], r[4], r[5]), c(r[6], r[7], r[8]);
+        const Triangle t = DrawTriangle(rng);
         XYZ n;
-        ASSERT_EQ(1, TriangleNormal(a, b, c, &n)) << "case " << i;
+        ASSERT_EQ(1, TriangleNormal(t.a, t.b, t.c, &n)) << "case " << i;
         ASSERT_NEAR(1.0, static_cast<double>(LengthL(n)), 6.7e-16) << "case " << i;
-        const L ux = L(r[3]) - r[0], uy = L(r[4]) - r[1], uz = L(r[5]) - r[2];
-        const L vx = L(r[6]) - r[0], vy = L(r[7]) - r[1], vz = L(r[8]) - r[2];
-        const L lu = std::sqrt(ux * ux + uy * uy + uz * uz);
-        const L lv = std::sqrt(vx * vx + vy * vy + vz * vz);
+        const VecL u = DiffL(t.b, t.a), v = DiffL(t.c, t.a);
         // The cross product's rounding tilts the normal by up to a few ulps
         // over the sine of the angle between the edges.
-        ASSERT_LT(std::fabs(ux * n.x + uy * n.y + uz * n.z) / lu, 1e-12L) << "case " << i;
-        ASSERT_LT(std::fabs(vx * n.x + vy * n.y + vz * n.z) / lv, 1e-12L) << "case " << i;
+        ASSERT_LT(std::fabs(Dot(u, n)) / Norm(u), 1e-12L) << "case " << i;
+        ASSERT_LT(std::fabs(Dot(v, n)) / Norm(v), 1e-12L) << "case " << i;
         // The right-handed side: (u x v) . n > 0.
-        const L cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-        ASSERT_GT(cx * n.x + cy * n.y + cz * n.z, 0.0L) << "case " << i;
+        ASSERT_GT(Dot(Cross(u, v), n), 0.0L) << "case " << i;
     }
 }
 
@@ -556,18 +581,11 @@ TEST(VertexAngle, RandomAgreesWithAtan2OfCrossAndDot) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
     for (int i = 0; i < 2000; ++i) {
-        double r[9];
-        for (double& v : r) {
-            v = golden::Draw(rng, -10, 10);
-        }
-        const XYZ a(r[0], r[1], r[2]), b(r[3], r[4], r[5]), c(r[6], r[7], r[8]);
-        const L ux = L(r[3]) - r[0], uy = L(r[4]) - r[1], uz = L(r[5]) - r[2];
-        const L vx = L(r[6]) - r[0], vy = L(r[7]) - r[1], vz = L(r[8]) - r[2];
-        const L cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
-        const double ref = static_cast<double>(
-            std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), ux * vx + uy * vy + uz * vz));
+        const Triangle t = DrawTriangle(rng);
+        const VecL u = DiffL(t.b, t.a), v = DiffL(t.c, t.a);
+        const double ref = static_cast<double>(std::atan2(Norm(Cross(u, v)), Dot(u, v)));
         double angle = kSentinel;
-        VertexAngle(a, b, c, &angle);
+        VertexAngle(t.a, t.b, t.c, &angle);
         // A cosine off by e gives an angle off by about e / sin(angle); the
         // rounded cosine is within a few ulps, the arc cosine adds one.
         ASSERT_NEAR(ref, angle, 4e-15 / std::sin(ref) + 1e-15) << "case " << i;
