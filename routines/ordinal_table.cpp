@@ -1,7 +1,14 @@
 // The lookup of the numbered routines by ordinal, generated from
 // ordinal_table.inc, the one list of the binding.
+#include <korvel/routines/angles.h>
+#include <korvel/routines/box_routines.h>
+#include <korvel/routines/dense_solvers.h>
+#include <korvel/routines/exchanges.h>
 #include <korvel/routines/matrix_algebra.h>
 #include <korvel/routines/ordinals.h>
+#include <korvel/routines/planar_lines.h>
+#include <korvel/routines/polygon.h>
+#include <korvel/routines/predicates.h>
 #include <korvel/routines/primitives.h>
 #include <korvel/routines/spatial_lines.h>
 #include <korvel/routines/transform_builders.h>

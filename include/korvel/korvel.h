@@ -33,8 +33,15 @@
 #include <korvel/legacy/plane.h>
 #include <korvel/legacy/points.h>
 #include <korvel/legacy/transf.h>
+#include <korvel/routines/angles.h>
+#include <korvel/routines/box_routines.h>
+#include <korvel/routines/dense_solvers.h>
+#include <korvel/routines/exchanges.h>
 #include <korvel/routines/matrix_algebra.h>
 #include <korvel/routines/ordinals.h>
+#include <korvel/routines/planar_lines.h>
+#include <korvel/routines/polygon.h>
+#include <korvel/routines/predicates.h>
 #include <korvel/routines/primitives.h>
 #include <korvel/routines/spatial_lines.h>
 #include <korvel/routines/transform_builders.h>

@@ -7,8 +7,15 @@
 // N." doc comments of the routine headers, are held to the table line for
 // line.
 #include <korvel/legacy/points.h>
+#include <korvel/routines/angles.h>
+#include <korvel/routines/box_routines.h>
+#include <korvel/routines/dense_solvers.h>
+#include <korvel/routines/exchanges.h>
 #include <korvel/routines/matrix_algebra.h>
 #include <korvel/routines/ordinals.h>
+#include <korvel/routines/planar_lines.h>
+#include <korvel/routines/polygon.h>
+#include <korvel/routines/predicates.h>
 #include <korvel/routines/primitives.h>
 #include <korvel/routines/spatial_lines.h>
 #include <korvel/routines/transform_builders.h>
@@ -172,7 +179,80 @@ const Bound kBound[] = {
     {106, "PtPlaneProject", Address(&PtPlaneProject)},
     {25, "PlaneProjUnitDir", Address(&PlaneProjUnitDir)},
     {105, "LnPlaneIntersect", Address(&LnPlaneIntersect)},
+    // Dense and tridiagonal solvers and least squares.
+    {5, "GaussSolvePivot", Address(&GaussSolvePivot)},
+    {6, "GaussSolve4", Address(&GaussSolve4)},
+    {2, "TridiagSolve4", Address(&TridiagSolve4)},
+    {4, "LeastSquaresQR", Address(&LeastSquaresQR)},
+    {3, "LeastSquaresQR4", Address(&LeastSquaresQR4)},
+    {51, "DenseMtxTranspose", Address(&DenseMtxTranspose)},
+    {52, "DenseMtxMul", Address(&DenseMtxMul)},
+    // Planar line and segment routines.
+    {38, "LnCoef2Pts", Address(&LnCoef2Pts)},
+    {16, "LnCoefPtDir", Address(&LnCoefPtDir)},
+    {17, "PtLnFoot2d", Address(&PtLnFoot2d)},
+    {18, "PtSegParam2d", Address(&PtSegParam2d)},
+    {19, "PtSegNearest2d", Address(&PtSegNearest2d)},
+    {20, "PtLnDist2d", Address(&PtLnDist2d)},
+    {21, "PtSegDist2d", Address(&PtSegDist2d)},
+    {26, "LnLnIntersectPts", Address(&LnLnIntersectPts)},
+    {27, "RaySegIntersect2d", Address(&RaySegIntersect2d)},
+    {28, "SegSegIntersect2d", Address(&SegSegIntersect2d)},
+    {110, "LnLnParams2d", Address(&LnLnParams2d)},
+    {40, "LnConicIntersect", Address(&LnConicIntersect)},
+    // Tolerance predicates and coplanarity tests.
+    {89, "IsValEqual", Address(&IsValEqual)},
+    {46, "IsPtPtSame", Address(&IsPtPtSame)},
+    {88, "IsVecZero", Address(&IsVecZero)},
+    {87, "IsVecNull", Address(&IsVecNull)},
+    {90, "IsPtPtNear2d", Address(&IsPtPtNear2d)},
+    {91, "IsPtPtNear", Address(&IsPtPtNear)},
+    {92, "IsVecSameDir", Address(&IsVecSameDir)},
+    {93, "IsVecParallel", Address(&IsVecParallel)},
+    {95, "IsTriangleValid", Address(&IsTriangleValid)},
+    {94, "IsPtsCollinear", Address(&IsPtsCollinear)},
+    {97, "IsPtOnPlane", Address(&IsPtOnPlane)},
+    {96, "IsPlaneSame", Address(&IsPlaneSame)},
+    {98, "IsPtsCoplanar", Address(&IsPtsCoplanar)},
+    {99, "IsPtsCoplanarW", Address(&IsPtsCoplanarW)},
+    // Point-in-polygon tests.
+    {103, "IsPtInPolygon", Address(&IsPtInPolygon)},
+    {104, "IsPtInPolygonTol", Address(&IsPtInPolygonTol)},
+    // Box routines.
+    {84, "IsBoxBoxIntersect", Address(&IsBoxBoxIntersect)},
+    {85, "IsBox3Intersect", Address(&IsBox3Intersect)},
+    {86, "BoxBoxSpanAlongDir", Address(&BoxBoxSpanAlongDir)},
+    {83, "TriListToBoxes", Address(&TriListToBoxes)},
+    // Angle, rounding and exchange routines.
+    {43, "PtPtAngle2d", Address(&PtPtAngle2d)},
+    {108, "PtPtDirAngle", Address(&PtPtDirAngle)},
+    {45, "PtPtAtan2", Address(&PtPtAtan2)},
+    {111, "RoundTo", Address(&RoundTo)},
+    {1, "SwapBytes", Address(&SwapBytes)},
+    {10, "SwapDouble", Address(&SwapDouble)},
+    {11, "SwapXY", Address(&SwapXY)},
+    {13, "SwapXYZ", Address(&SwapXYZ)},
+    {12, "SwapXYZW", Address(&SwapXYZW)},
 };
+
+// The binding is complete: every number a routine may take is bound, so the
+// table holds exactly the 106 ordinals 1-40, 43-99 and 103-111.
+TEST(OrdinalTable, BindsExactlyTheHundredAndSixRoutineOrdinals) {
+    std::set<int> bound;
+    for (const Row& row : TableRows()) {
+        bound.insert(row.ordinal);
+    }
+    std::set<int> expected;
+    for (int n = 1; n <= 111; ++n) {
+        if (n <= 40 || (n >= 43 && n <= 99) || n >= 103) {
+            expected.insert(n);
+        }
+    }
+    EXPECT_EQ(106u, expected.size());
+    EXPECT_EQ(expected, bound);
+    EXPECT_EQ(106u, TableRows().size());
+    EXPECT_EQ(106u, std::size(kBound));
+}
 
 // The address the lookup gives is the routine's own: the one this program
 // takes by name, as a host binding by name would (one address per function

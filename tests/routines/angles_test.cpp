@@ -1,0 +1,3 @@
+#include <korvel/routines/angles.h>
+
+#include <gtest/gtest.h>

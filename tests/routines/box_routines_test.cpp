@@ -1,0 +1,3 @@
+#include <korvel/routines/box_routines.h>
+
+#include <gtest/gtest.h>

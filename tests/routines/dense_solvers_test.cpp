@@ -1,0 +1,3 @@
+#include <korvel/routines/dense_solvers.h>
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include <korvel/routines/exchanges.h>
+
+#include <gtest/gtest.h>

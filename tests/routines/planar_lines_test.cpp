@@ -1,0 +1,3 @@
+#include <korvel/routines/planar_lines.h>
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include <korvel/routines/polygon.h>
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include <korvel/routines/predicates.h>
+
+#include <gtest/gtest.h>
