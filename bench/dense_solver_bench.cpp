@@ -1,0 +1,2 @@
+// The dense solvers beside Eigen (to be written).
+#include "bench_support.h"
