@@ -5,11 +5,12 @@
 # The interface is read from the public headers, so that it grows as families
 # are added: the classes and structs they declare (with the legacy classes
 # named below), korvel::, and the functions and variables they declare
-# KORVEL_API. A symbol is accepted when its demangled name is
+# KORVEL_API (KORVEL_ROUTINE for the numbered routines). A symbol is accepted when its demangled name is
 #   - a member, typeinfo, typeinfo name or vtable of one of those classes, or
 #     anything in korvel::;
 #   - a free operator with a parameter of one of those classes;
-#   - a plain function or variable declared KORVEL_API in a public header.
+#   - a plain function or variable declared KORVEL_API or KORVEL_ROUTINE in a
+#     public header.
 # Everything else fails: the standard library's template instantiations
 # (std::, __gnu_cxx::, their typeinfo and vtables), helpers that leaked.
 # AddressSanitizer's indicator __odr_asan.<variable> counts as the variable.
@@ -28,7 +29,7 @@ foreach(header IN LISTS headers)
         string(REGEX REPLACE ".*(class|struct)[ \t]+(KORVEL_API[ \t]+)?([A-Za-z_][A-Za-z0-9_]*).*" "\\3" name "${f}")
         list(APPEND classes ${name})
     endforeach()
-    string(REGEX MATCHALL "KORVEL_API[^@{}()]*[ \t\n*&]~?[A-Za-z_][A-Za-z0-9_]*[ \t]*[(@=[]" found "${text}")
+    string(REGEX MATCHALL "KORVEL_(API|ROUTINE)[^@{}()]*[ \t\n*&]~?[A-Za-z_][A-Za-z0-9_]*[ \t]*[(@=[]" found "${text}")
     foreach(f IN LISTS found)
         string(REGEX REPLACE ".*[ \t\n*&]~?([A-Za-z_][A-Za-z0-9_]*)[ \t]*[(@=[]$" "\\1" name "${f}")
         list(APPEND functions ${name})

@@ -357,7 +357,7 @@ struct OrdinalComment {
 std::vector<OrdinalComment> OrdinalComments(std::vector<std::string>* faults) {
     const std::regex opening(R"(^\s*///\s*Ordinal\s+([0-9]+)\.)");
     const std::regex comment(R"(^\s*///)");
-    const std::regex declaration(R"(^\s*KORVEL_API\b[^(]*\b([A-Za-z_][A-Za-z0-9_]*)\s*\()");
+    const std::regex declaration(R"(^\s*KORVEL_ROUTINE\b[^(]*\b([A-Za-z_][A-Za-z0-9_]*)\s*\()");
     std::vector<std::filesystem::path> headers;
     for (const auto& entry : std::filesystem::directory_iterator(KORVEL_TEST_ROUTINE_HEADERS)) {
         if (entry.path().extension() == ".h") {
@@ -383,7 +383,7 @@ std::vector<OrdinalComment> OrdinalComments(std::vector<std::string>* faults) {
             std::smatch d;
             if (j == lines.size() || !std::regex_search(lines[j], d, declaration)) {
                 faults->push_back(where + ": \"Ordinal " + std::to_string(ordinal) +
-                                  ".\" documents no KORVEL_API declaration");
+                                  ".\" documents no KORVEL_ROUTINE declaration");
                 continue;
             }
             found.push_back({ordinal, d[1], where});

@@ -5,13 +5,13 @@
 #include <korvel/export.h>
 
 /// Ordinal 43.
-KORVEL_API double PtPtAngle2d(double x1, double y1, double x2, double y2);
+KORVEL_ROUTINE double PtPtAngle2d(double x1, double y1, double x2, double y2);
 
 /// Ordinal 108.
-KORVEL_API double PtPtDirAngle(double x1, double y1, double x2, double y2);
+KORVEL_ROUTINE double PtPtDirAngle(double x1, double y1, double x2, double y2);
 
 /// Ordinal 45.
-KORVEL_API double PtPtAtan2(double x1, double y1, double x2, double y2);
+KORVEL_ROUTINE double PtPtAtan2(double x1, double y1, double x2, double y2);
 
 /// Ordinal 111.
-KORVEL_API double RoundTo(double x, int digits);
+KORVEL_ROUTINE double RoundTo(double x, int digits);

@@ -17,13 +17,13 @@ struct TriNode {
 };
 
 /// Ordinal 84.
-KORVEL_API int IsBoxBoxIntersect(const BOX3D& a, const BOX3D& b);
+KORVEL_ROUTINE int IsBoxBoxIntersect(const BOX3D& a, const BOX3D& b);
 
 /// Ordinal 85.
-KORVEL_API int IsBox3Intersect(const BOX3D& a, const BOX3D& b, const BOX3D& c);
+KORVEL_ROUTINE int IsBox3Intersect(const BOX3D& a, const BOX3D& b, const BOX3D& c);
 
 /// Ordinal 86.
-KORVEL_API double BoxBoxSpanAlongDir(const BOX3D& a, const BOX3D& b, const XYZ& dir);
+KORVEL_ROUTINE double BoxBoxSpanAlongDir(const BOX3D& a, const BOX3D& b, const XYZ& dir);
 
 /// Ordinal 83.
-KORVEL_API BOX3D* TriListToBoxes(const TriNode* head);
+KORVEL_ROUTINE BOX3D* TriListToBoxes(const TriNode* head);

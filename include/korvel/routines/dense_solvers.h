@@ -6,23 +6,23 @@
 #include <korvel/export.h>
 
 /// Ordinal 5.
-KORVEL_API int GaussSolvePivot(double** a, int last, double* b);
+KORVEL_ROUTINE int GaussSolvePivot(double** a, int last, double* b);
 
 /// Ordinal 6.
-KORVEL_API int GaussSolve4(double** a, int last, double (*b)[4]);
+KORVEL_ROUTINE int GaussSolve4(double** a, int last, double (*b)[4]);
 
 /// Ordinal 2.
-KORVEL_API void TridiagSolve4(const double* sub, double* diag, const double* super, int n,
-                              double (*rhs)[4], double (*x)[4]);
+KORVEL_ROUTINE void TridiagSolve4(const double* sub, double* diag, const double* super, int n,
+                                  double (*rhs)[4], double (*x)[4]);
 
 /// Ordinal 4.
-KORVEL_API int LeastSquaresQR(double** a, int m, int n, double** b, int k, double** x);
+KORVEL_ROUTINE int LeastSquaresQR(double** a, int m, int n, double** b, int k, double** x);
 
 /// Ordinal 3.
-KORVEL_API void LeastSquaresQR4(double** a, int m, int n, const double (*b)[4], double (*x)[4]);
+KORVEL_ROUTINE void LeastSquaresQR4(double** a, int m, int n, const double (*b)[4], double (*x)[4]);
 
 /// Ordinal 51.
-KORVEL_API void DenseMtxTranspose(double** a, int rows, int cols, double** t);
+KORVEL_ROUTINE void DenseMtxTranspose(double** a, int rows, int cols, double** t);
 
 /// Ordinal 52.
-KORVEL_API void DenseMtxMul(double** a, int rows, int inner, double** b, int cols, double** c);
+KORVEL_ROUTINE void DenseMtxMul(double** a, int rows, int inner, double** b, int cols, double** c);

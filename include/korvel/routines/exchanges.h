@@ -5,16 +5,16 @@
 #include <korvel/legacy/points.h>
 
 /// Ordinal 1.
-KORVEL_API void SwapBytes(unsigned char* a, unsigned char* b);
+KORVEL_ROUTINE void SwapBytes(unsigned char* a, unsigned char* b);
 
 /// Ordinal 10.
-KORVEL_API void SwapDouble(double* a, double* b);
+KORVEL_ROUTINE void SwapDouble(double* a, double* b);
 
 /// Ordinal 11.
-KORVEL_API void SwapXY(XY* a, XY* b);
+KORVEL_ROUTINE void SwapXY(XY* a, XY* b);
 
 /// Ordinal 13.
-KORVEL_API void SwapXYZ(XYZ* a, XYZ* b);
+KORVEL_ROUTINE void SwapXYZ(XYZ* a, XYZ* b);
 
 /// Ordinal 12.
-KORVEL_API void SwapXYZW(XYZW* a, XYZW* b);
+KORVEL_ROUTINE void SwapXYZW(XYZW* a, XYZW* b);

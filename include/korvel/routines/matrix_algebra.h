@@ -28,7 +28,7 @@
 #include <korvel/legacy/points.h>
 
 /// Ordinal 48. m becomes the identity.
-KORVEL_API void MtxIdentity(double m[4][4]);
+KORVEL_ROUTINE void MtxIdentity(double m[4][4]);
 
 /// Ordinal 50. out = a b (a first, then b): each element out[r][c] is 0 plus
 /// a[r][0] b[0][c], a[r][1] b[1][c], a[r][2] b[2][c], a[r][3] b[3][c] added
@@ -38,32 +38,32 @@ KORVEL_API void MtxIdentity(double m[4][4]);
 /// matrix in read-only memory may be passed); the parameters are not const
 /// because that is the exported signature. out may be the same array as a
 /// or b.
-KORVEL_API void MtxMul(double a[4][4], double b[4][4], double out[4][4]);
+KORVEL_ROUTINE void MtxMul(double a[4][4], double b[4][4], double out[4][4]);
 
 /// Ordinal 7. The determinant of the 3x3 matrix with rows (a, b, c),
 /// (d, e, f), (g, h, i): a e i + b f g + c d h - a f h - b d i - c e g,
 /// summed in that order.
-KORVEL_API double Det3x3(double a, double b, double c, double d, double e, double f, double g,
-                         double h, double i);
+KORVEL_ROUTINE double Det3x3(double a, double b, double c, double d, double e, double f, double g,
+                             double h, double i);
 
 /// Ordinal 47. The determinant of all sixteen elements (m[3][3] included),
 /// expanded along row 0: m00 M00 - m01 M01 + m02 M02 - m03 M03, each M0c the
 /// Det3x3 of the minor without row 0 and column c.
-KORVEL_API double MtxDet(const double m[4][4]);
+KORVEL_ROUTINE double MtxDet(const double m[4][4]);
 
 /// Ordinal 49. inv = the inverse of m, the adjugate divided by the
 /// determinant: inv[j][i] = (1/det) times the MtxDet of m with row i and
 /// column j cleared and element (i, j) set to 1. Returns 1, or 0 with inv
 /// unwritten when |MtxDet(m)| < 1e-12 (strict). inv may be m.
-KORVEL_API int MtxInverse(const double m[4][4], double inv[4][4]);
+KORVEL_ROUTINE int MtxInverse(const double m[4][4], double inv[4][4]);
 
 /// Ordinal 79. *out = p mapped by m: (x m00 + y m10 + z m20 + m30,
 /// x m01 + y m11 + z m21 + m31, x m02 + y m12 + z m22 + m32), each summed
 /// left to right.
-KORVEL_API void PtMulMtx(const XYZ& p, const double m[4][4], XYZ* out);
+KORVEL_ROUTINE void PtMulMtx(const XYZ& p, const double m[4][4], XYZ* out);
 
 /// Ordinal 80. PtMulMtx(p, m, out), the same bits, with out before m.
-KORVEL_API void PtTransform(const XYZ& p, XYZ* out, const double m[4][4]);
+KORVEL_ROUTINE void PtTransform(const XYZ& p, XYZ* out, const double m[4][4]);
 
 /// Ordinal 81. *out = p mapped by the inverse of m: MtxInverse into a
 /// scratch matrix, then PtMulMtx by it. When m is singular
@@ -72,17 +72,17 @@ KORVEL_API void PtTransform(const XYZ& p, XYZ* out, const double m[4][4]);
 /// with a value no mapping gives (a NaN, say), which writing p unchanged
 /// would not allow, since p is also the image under any matrix that fixes
 /// it.
-KORVEL_API void PtInvTransform(const XYZ& p, XYZ* out, const double m[4][4]);
+KORVEL_ROUTINE void PtInvTransform(const XYZ& p, XYZ* out, const double m[4][4]);
 
 /// Ordinal 29. x m00 + y m10 + z m20 + m30, the x of PtMulMtx to the bit.
-KORVEL_API double TransformedX(double x, double y, double z, const double m[4][4]);
+KORVEL_ROUTINE double TransformedX(double x, double y, double z, const double m[4][4]);
 
 /// Ordinal 30. x m01 + y m11 + z m21 + m31, the y of PtMulMtx to the bit.
-KORVEL_API double TransformedY(double x, double y, double z, const double m[4][4]);
+KORVEL_ROUTINE double TransformedY(double x, double y, double z, const double m[4][4]);
 
 /// Ordinal 31. x m02 + y m12 + z m22 + m32, the z of PtMulMtx to the bit.
-KORVEL_API double TransformedZ(double x, double y, double z, const double m[4][4]);
+KORVEL_ROUTINE double TransformedZ(double x, double y, double z, const double m[4][4]);
 
 /// Ordinal 82. *out = p mapped by the plain 3x3 matrix m:
 /// (x m00 + y m10 + m20, x m01 + y m11 + m21); m's third column is not read.
-KORVEL_API void Pt2dTransform(const XY& p, const double m[3][3], XY* out);
+KORVEL_ROUTINE void Pt2dTransform(const XY& p, const double m[3][3], XY* out);

@@ -5,46 +5,47 @@
 #include <korvel/legacy/points.h>
 
 /// Ordinal 38.
-KORVEL_API int LnCoef2Pts(double x1, double y1, double x2, double y2, double* A, double* B,
-                          double* C);
+KORVEL_ROUTINE int LnCoef2Pts(double x1, double y1, double x2, double y2, double* A, double* B,
+                              double* C);
 
 /// Ordinal 16.
-KORVEL_API void LnCoefPtDir(double dx, double dy, double px, double py, double* A, double* B,
-                            double* C);
+KORVEL_ROUTINE void LnCoefPtDir(double dx, double dy, double px, double py, double* A, double* B,
+                                double* C);
 
 /// Ordinal 17.
-KORVEL_API int PtLnFoot2d(double px, double py, double x1, double y1, double x2, double y2,
-                          double* fx, double* fy);
+KORVEL_ROUTINE int PtLnFoot2d(double px, double py, double x1, double y1, double x2, double y2,
+                              double* fx, double* fy);
 
 /// Ordinal 18.
-KORVEL_API double PtSegParam2d(double px, double py, double x1, double y1, double x2, double y2);
+KORVEL_ROUTINE double PtSegParam2d(double px, double py, double x1, double y1, double x2,
+                                   double y2);
 
 /// Ordinal 19.
-KORVEL_API double PtSegNearest2d(double px, double py, double x1, double y1, double x2, double y2,
-                                 double* nx, double* ny);
+KORVEL_ROUTINE double PtSegNearest2d(double px, double py, double x1, double y1, double x2,
+                                     double y2, double* nx, double* ny);
 
 /// Ordinal 20.
-KORVEL_API double PtLnDist2d(double px, double py, double x1, double y1, double x2, double y2);
+KORVEL_ROUTINE double PtLnDist2d(double px, double py, double x1, double y1, double x2, double y2);
 
 /// Ordinal 21.
-KORVEL_API double PtSegDist2d(double px, double py, double x1, double y1, double x2, double y2);
+KORVEL_ROUTINE double PtSegDist2d(double px, double py, double x1, double y1, double x2, double y2);
 
 /// Ordinal 26.
-KORVEL_API int LnLnIntersectPts(double x1, double y1, double x2, double y2, double x3, double y3,
-                                double x4, double y4, double* x, double* y);
+KORVEL_ROUTINE int LnLnIntersectPts(double x1, double y1, double x2, double y2, double x3,
+                                    double y3, double x4, double y4, double* x, double* y);
 
 /// Ordinal 27.
-KORVEL_API int RaySegIntersect2d(double x1, double y1, double x2, double y2, double x3, double y3,
-                                 double x4, double y4, double* x, double* y);
+KORVEL_ROUTINE int RaySegIntersect2d(double x1, double y1, double x2, double y2, double x3,
+                                     double y3, double x4, double y4, double* x, double* y);
 
 /// Ordinal 28.
-KORVEL_API int SegSegIntersect2d(double x1, double y1, double x2, double y2, double x3, double y3,
-                                 double x4, double y4, double* x, double* y);
+KORVEL_ROUTINE int SegSegIntersect2d(double x1, double y1, double x2, double y2, double x3,
+                                     double y3, double x4, double y4, double* x, double* y);
 
 /// Ordinal 110.
-KORVEL_API int LnLnParams2d(const XY& p1, const XY& d1, const XY& p2, const XY& d2, double* t1,
-                            double* t2, XY* pt);
+KORVEL_ROUTINE int LnLnParams2d(const XY& p1, const XY& d1, const XY& p2, const XY& d2, double* t1,
+                                double* t2, XY* pt);
 
 /// Ordinal 40.
-KORVEL_API int LnConicIntersect(double a, double b, double c, double kxx, double kyy, double kxy,
-                                double kx, double ky, double k0, XYZ* p, XYZ* q);
+KORVEL_ROUTINE int LnConicIntersect(double a, double b, double c, double kxx, double kyy,
+                                    double kxy, double kx, double ky, double k0, XYZ* p, XYZ* q);

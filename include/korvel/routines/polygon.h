@@ -15,7 +15,7 @@ struct XYPOLY {
 };
 
 /// Ordinal 103.
-KORVEL_API int IsPtInPolygon(const XYPOLY& poly, XY pt);
+KORVEL_ROUTINE int IsPtInPolygon(const XYPOLY& poly, XY pt);
 
 /// Ordinal 104.
-KORVEL_API int IsPtInPolygonTol(const XYPOLY& poly, XY pt, double tol);
+KORVEL_ROUTINE int IsPtInPolygonTol(const XYPOLY& poly, XY pt, double tol);

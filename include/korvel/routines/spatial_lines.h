@@ -16,18 +16,18 @@
 /// Ordinal 39. Distance from p to the infinite line through a and b: with d
 /// = b - a and w = p - a, sqrt|w.w - (w.d)^2 / d.d| when |d.d| > 1e-12
 /// (strict, on the squared length); otherwise |w|, the distance to a.
-KORVEL_API double PtLnDist(const XYZ& p, const XYZ& a, const XYZ& b);
+KORVEL_ROUTINE double PtLnDist(const XYZ& p, const XYZ& a, const XYZ& b);
 
 /// Ordinal 22. Distance from p to the segment ab. With d = b - a: if
 /// |d| <= 1e-12 (inclusive), PtPtDist(p, a). Otherwise t = ((p - a).d) / d.d;
 /// for -1e-12 <= t <= 1.000000000001 (both inclusive) the distance from p to
 /// a + t d, else the smaller of PtPtDist(p, a) and PtPtDist(p, b).
-KORVEL_API double PtSegDist(const XYZ& p, const XYZ& a, const XYZ& b);
+KORVEL_ROUTINE double PtSegDist(const XYZ& p, const XYZ& a, const XYZ& b);
 
 /// Ordinal 37. *foot = the foot of the perpendicular from p to the line
 /// through a and b, a + ((p - a).u) u with u = (b - a) / |b - a|; returns 1.
 /// Returns 0 and leaves foot unwritten when |b - a| < 1e-5 (strict).
-KORVEL_API int PtLnFoot(const XYZ& p, const XYZ& a, const XYZ& b, XYZ* foot);
+KORVEL_ROUTINE int PtLnFoot(const XYZ& p, const XYZ& a, const XYZ& b, XYZ* foot);
 
 /// Ordinal 35. The plane through p1, p2, p3, normalised. N = (p2 - p1) x
 /// (p3 - p2) and D = -(N.p1) are written to plane first. If |N| < 1e-12
@@ -37,29 +37,30 @@ KORVEL_API int PtLnFoot(const XYZ& p, const XYZ& a, const XYZ& b, XYZ* foot);
 /// C all 0 (|N| just at or above 1e-12), it returns 0 as for collinear
 /// points, plane keeping the unnormalised values. (A, B, C) points to the
 /// side from which p1, p2, p3 run counter-clockwise.
-KORVEL_API int Plane3Pts(const XYZ& p1, const XYZ& p2, const XYZ& p3, double plane[4]);
+KORVEL_ROUTINE int Plane3Pts(const XYZ& p1, const XYZ& p2, const XYZ& p3, double plane[4]);
 
 /// Ordinal 23. The unsigned distance |A x + B y + C z + D| / sqrt(s) from p to
 /// the plane, s = A^2 + B^2 + C^2; 0 when s < 1e-15 (strict), a degenerate
 /// plane.
-KORVEL_API double PtPlaneDist(const XYZ& p, const double plane[4]);
+KORVEL_ROUTINE double PtPlaneDist(const XYZ& p, const double plane[4]);
 
 /// Ordinal 24. *out = the orthogonal projection p + k (A, B, C) of p onto the
 /// plane (A, B, C, D), k = -(A p.x + B p.y + C p.z + D) / s with
 /// s = A^2 + B^2 + C^2; returns 1. Returns 0 and leaves out unwritten unless
 /// s > 1e-5 (strict, on the squared normal).
-KORVEL_API int PtPlaneProjectCoef(const XYZ& p, double A, double B, double C, double D, XYZ* out);
+KORVEL_ROUTINE int PtPlaneProjectCoef(const XYZ& p, double A, double B, double C, double D,
+                                      XYZ* out);
 
 /// Ordinal 106. *out = the orthogonal projection of p onto the plane through
 /// o with normal n (of any length); returns 1. Returns 0 and leaves out
 /// unwritten unless |n| > 1e-5 (strict).
-KORVEL_API int PtPlaneProject(const XYZ& o, const XYZ& n, const XYZ& p, XYZ* out);
+KORVEL_ROUTINE int PtPlaneProject(const XYZ& o, const XYZ& n, const XYZ& p, XYZ* out);
 
 /// Ordinal 25. *dir = PtPtUnitDir(F, G) with s = n.q, F = s n and
 /// G = p + (s - n.p) n: for a unit normal n, the unit vector of p's component
 /// perpendicular to n, whatever q; n is not normalised here. Returns 1, or 0
 /// with dir = (0, 0, 0) when |G - F| <= 1e-12.
-KORVEL_API int PlaneProjUnitDir(const XYZ& q, const XYZ& n, const XYZ& p, XYZ* dir);
+KORVEL_ROUTINE int PlaneProjUnitDir(const XYZ& q, const XYZ& n, const XYZ& p, XYZ* dir);
 
 /// Ordinal 105. Where the line through p0 and p1 meets the plane through o
 /// with normal n (of any length; all four taken by value): *t is the line
@@ -72,4 +73,4 @@ KORVEL_API int PlaneProjUnitDir(const XYZ& q, const XYZ& n, const XYZ& p, XYZ* d
 /// a direction the snap turns onto the plane counts as parallel, and so does
 /// one it turns off the plane, which would otherwise be met at a parameter
 /// made of rounding noise, infinity or NaN.
-KORVEL_API int LnPlaneIntersect(XYZ p0, XYZ p1, XYZ o, XYZ n, double* t, XYZ* hit);
+KORVEL_ROUTINE int LnPlaneIntersect(XYZ p0, XYZ p1, XYZ o, XYZ n, double* t, XYZ* hit);
