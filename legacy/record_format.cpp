@@ -3,11 +3,13 @@
 #include <cstdarg>
 #include <cstdio>
 
-#if defined(_WIN32)
-// The Windows CRT has no uselocale: see the seam below for what replaces it.
-#error "record_format.cpp: the C-locale seam has no Windows CRT form yet"
-#else
 #include <locale.h>
+
+#if defined(_WIN32)
+#include <charconv>
+#include <clocale>
+#include <string>
+#include <system_error>
 #endif
 
 namespace {
@@ -22,13 +24,13 @@ namespace {
 // locale with uselocale for the duration of one formatted call, and the
 // thread's previous locale is put back on every path. uselocale changes the
 // calling thread only: the global locale and the other threads never see it.
-// The Windows CRT has no uselocale; there these two functions become
-// _vfprintf_l and _vfscanf_l with a locale made once by
-// _create_locale(LC_ALL, "C").
+// Windows has no uselocale: its form follows the POSIX one below.
 //
 // Choice: if the C locale cannot be created (only when memory is exhausted),
 // nothing is written or read and the call reports failure; the record is
 // never written with the host's conventions instead.
+
+#if !defined(_WIN32)
 
 #if defined(__GNUC__)
 #define KORVEL_RECORD_PRINTF __attribute__((format(printf, 2, 3)))
@@ -95,6 +97,117 @@ KORVEL_RECORD_SCANF int ScanC(std::FILE* stream, const char* format, ...) {
     va_end(args);
     return result;
 }
+
+#else // _WIN32
+
+// Windows: the C run-time has no uselocale, and its formatted output spells
+// infinities and NaN differently from one C library to the next (the
+// run-time DLL's own printf writes "1.#INF00", mingw-w64's writes a NaN of
+// either sign as "nan"). Records must carry the same bytes as on Linux, so
+// each number is formatted by std::to_chars with fixed notation and six
+// decimals, which is specified to give exactly what "%lf" gives in the C
+// locale ("inf", "-inf", "nan", "-nan" included) and never looks at a
+// locale; the line is then written with one fwrite. A stream opened in text
+// mode turns the '\n' into CR LF, as any line end of the caller's stream.
+//
+// Reading keeps the C library's formatted read (mingw-w64's, which reads
+// "inf", "nan" and exponent notation like glibc's) under the C locale made
+// the calling thread's own for the one call: _configthreadlocale gives the
+// thread a locale of its own, LC_NUMERIC is set to "C" there, and both the
+// thread's LC_NUMERIC and its per-thread mode are put back afterwards, so
+// neither the global locale nor any other thread sees the change.
+//
+// Choice: if the thread's own locale cannot be set to "C", nothing is read
+// and the call reports failure, as on POSIX.
+
+/// The longest "%lf" of a double: a sign, 309 integer digits, the point and
+/// six decimals.
+constexpr std::size_t kMaxNumberChars = 1 + 309 + 1 + 6;
+
+/// Writes the count numbers of values as one line, "%lf" each, one blank
+/// between them and '\n' at the end: the number of bytes written, or -1
+/// when the stream did not accept them all.
+int PrintLineC(std::FILE* stream, const double* values, int count) {
+    char line[6 * (kMaxNumberChars + 1)];
+    char* out = line;
+    char* const end = line + sizeof line;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            *out++ = ' ';
+        }
+        const std::to_chars_result r =
+            std::to_chars(out, end, values[i], std::chars_format::fixed, 6);
+        if (r.ec != std::errc()) {
+            return -1; // not reached: the buffer holds six of the longest numbers
+        }
+        out = r.ptr;
+    }
+    *out++ = '\n';
+    const std::size_t size = static_cast<std::size_t>(out - line);
+    return std::fwrite(line, 1, size, stream) == size ? static_cast<int>(size) : -1;
+}
+
+/// Makes "C" the calling thread's own LC_NUMERIC for the scope's lifetime,
+/// then restores the thread's previous LC_NUMERIC and per-thread mode.
+class CLocaleScope {
+public:
+    CLocaleScope() : previousMode_(_configthreadlocale(0)) {
+        // The enabling call's result is not checked: some run-times report
+        // the previous mode there, others -1 (Wine's msvcrt); what counts is
+        // whether LC_NUMERIC can then be read and set.
+        _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+        const char* current = std::setlocale(LC_NUMERIC, nullptr);
+        if (current != nullptr) {
+            previousNumeric_ = current;
+            active_ = std::setlocale(LC_NUMERIC, "C") != nullptr;
+        }
+        if (!active_) {
+            _configthreadlocale(previousMode_);
+        }
+    }
+    ~CLocaleScope() {
+        if (active_) {
+            std::setlocale(LC_NUMERIC, previousNumeric_.c_str());
+            _configthreadlocale(previousMode_);
+        }
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+    /// False when the C locale could not be installed.
+    bool Active() const { return active_; }
+
+private:
+    int previousMode_;
+    std::string previousNumeric_;
+    bool active_ = false;
+};
+
+/// vfscanf under the C locale: the number of fields stored, EOF, or -1 when
+/// the locale could not be installed (nothing read).
+int ScanC(std::FILE* stream, const char* format, ...) {
+    const CLocaleScope scope;
+    if (!scope.Active()) {
+        return -1;
+    }
+    std::va_list args;
+    va_start(args, format);
+    const int result = std::vfscanf(stream, format, args);
+    va_end(args);
+    return result;
+}
+
+/// The write of one line on Windows: the same signature as the POSIX form,
+/// whose format strings name the line kind; here the count of numbers alone
+/// decides it (each line kind is that many "%lf", blank-separated, then
+/// '\n'), so the format is not read.
+template <typename... Values>
+int PrintC(std::FILE* stream, const char* /*format*/, Values... values) {
+    const double array[] = {values...};
+    return PrintLineC(stream, array, static_cast<int>(sizeof...(Values)));
+}
+
+#endif // _WIN32
 
 // End of the platform seam.
 // ---------------------------------------------------------------------------
