@@ -1,7 +1,35 @@
 #include <korvel/routines/exchanges.h>
 
-void SwapBytes(unsigned char*, unsigned char*) {}
-void SwapDouble(double*, double*) {}
-void SwapXY(XY*, XY*) {}
-void SwapXYZ(XYZ*, XYZ*) {}
-void SwapXYZW(XYZW*, XYZW*) {}
+// Each exchange copies the first operand aside, copies the second into the
+// first and the copy into the second; the records go through their
+// operator=. The two operands may be the same object.
+
+void SwapBytes(unsigned char* a, unsigned char* b) {
+    const unsigned char t = *a;
+    *a = *b;
+    *b = t;
+}
+
+void SwapDouble(double* a, double* b) {
+    const double t = *a;
+    *a = *b;
+    *b = t;
+}
+
+void SwapXY(XY* a, XY* b) {
+    const XY t(*a);
+    *a = *b;
+    *b = t;
+}
+
+void SwapXYZ(XYZ* a, XYZ* b) {
+    const XYZ t(*a);
+    *a = *b;
+    *b = t;
+}
+
+void SwapXYZW(XYZW* a, XYZW* b) {
+    const XYZW t(*a);
+    *a = *b;
+    *b = t;
+}
