@@ -3,12 +3,89 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
 namespace {
 
 using Index = std::ptrdiff_t;
+
+// Two doubles side by side, for updating two elements of a row at once. Each
+// lane is multiplied, added and subtracted exactly as a double alone (no
+// fused multiply-add is ever formed), so every element gets the bits of the
+// scalar expression. With GCC and Clang it is a vector of the baseline
+// instruction set (SSE2 on x86-64); elsewhere a pair of doubles.
+#if defined(__GNUC__)
+typedef double Pair __attribute__((vector_size(16)));
+inline Pair Splat(double x) {
+    return Pair{x, x};
+}
+#else
+struct Pair {
+    double lane[2];
+};
+inline Pair Splat(double x) {
+    return Pair{{x, x}};
+}
+inline Pair operator*(Pair a, Pair b) {
+    return Pair{{a.lane[0] * b.lane[0], a.lane[1] * b.lane[1]}};
+}
+inline Pair operator+(Pair a, Pair b) {
+    return Pair{{a.lane[0] + b.lane[0], a.lane[1] + b.lane[1]}};
+}
+inline Pair operator-(Pair a, Pair b) {
+    return Pair{{a.lane[0] - b.lane[0], a.lane[1] - b.lane[1]}};
+}
+#endif
+
+inline Pair Load(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store(double* p, const Pair& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// y[j] = y[j] - f x[j] for j = from..to - 1; y and x are different rows.
+void SubtractMultiple(double* y, const double* x, double f, Index from, Index to) {
+    const Pair ff = Splat(f);
+    Index j = from;
+    for (; j + 2 <= to; j += 2) {
+        Store(y + j, Load(y + j) - ff * Load(x + j));
+    }
+    for (; j < to; ++j) {
+        y[j] -= f * x[j];
+    }
+}
+
+// y[j] = y[j] + f x[j] for j = from..to - 1; y and x are different rows.
+void AddMultiple(double* y, const double* x, double f, Index from, Index to) {
+    const Pair ff = Splat(f);
+    Index j = from;
+    for (; j + 2 <= to; j += 2) {
+        Store(y + j, Load(y + j) + ff * Load(x + j));
+    }
+    for (; j < to; ++j) {
+        y[j] += f * x[j];
+    }
+}
+
+// y[j] = (y[j] + f0 x0[j]) + f1 x1[j] for j = from..to - 1: AddMultiple of
+// x0 and then of x1, with y loaded and stored once.
+void AddTwoMultiples(double* y, const double* x0, double f0, const double* x1, double f1,
+                     Index from, Index to) {
+    const Pair ff0 = Splat(f0), ff1 = Splat(f1);
+    Index j = from;
+    for (; j + 2 <= to; j += 2) {
+        Store(y + j, (Load(y + j) + ff0 * Load(x0 + j)) + ff1 * Load(x1 + j));
+    }
+    for (; j < to; ++j) {
+        y[j] = (y[j] + f0 * x0[j]) + f1 * x1[j];
+    }
+}
 
 void Swap(double& p, double& q) {
     const double t = p;
@@ -86,9 +163,7 @@ int GaussSolvePivot(double** a, int last, double* b) {
         for (Index i = k + 1; i <= last; ++i) {
             double* row = a[i];
             const double f = row[k] / pivotRow[k];
-            for (Index j = k + 1; j <= last; ++j) {
-                row[j] -= f * pivotRow[j];
-            }
+            SubtractMultiple(row, pivotRow, f, k + 1, last + 1);
             b[i] -= f * b[k];
         }
     }
@@ -122,12 +197,8 @@ int GaussSolve4(double** a, int last, double (*b)[4]) {
         for (Index i = k + 1; i <= last; ++i) {
             double* row = a[i];
             const double f = row[k] / pivotRow[k];
-            for (Index j = k + 1; j <= last; ++j) {
-                row[j] -= f * pivotRow[j];
-            }
-            for (int c = 0; c < 4; ++c) {
-                b[i][c] -= f * b[k][c];
-            }
+            SubtractMultiple(row, pivotRow, f, k + 1, last + 1);
+            SubtractMultiple(b[i], b[k], f, 0, 4);
         }
     }
     if (a[last][last] == 0.0) {
@@ -237,19 +308,19 @@ int LeastSquaresQR(double** a, int m, int n, double** b, int k, double** x) {
         for (Index c = j + 1; c < n; ++c) {
             rRow[c] = 0.0;
         }
-        for (Index r = 0; r < m; ++r) {
-            const double* row = a[r];
-            const double q = row[j];
-            for (Index c = j + 1; c < n; ++c) {
-                rRow[c] += q * row[c];
-            }
+        const Index pairEnd = m - m % 2;
+        for (Index r = 0; r < pairEnd; r += 2) {
+            const double* row0 = a[r];
+            const double* row1 = a[r + 1];
+            AddTwoMultiples(rRow, row0, row0[j], row1, row1[j], j + 1, n);
+        }
+        if (pairEnd < m) {
+            const double* row = a[pairEnd];
+            AddMultiple(rRow, row, row[j], j + 1, n);
         }
         for (Index r = 0; r < m; ++r) {
             double* row = a[r];
-            const double q = row[j];
-            for (Index c = j + 1; c < n; ++c) {
-                row[c] -= q * rRow[c];
-            }
+            SubtractMultiple(row, rRow, row[j], j + 1, n);
         }
     }
 

@@ -95,7 +95,10 @@ KORVEL_ROUTINE void TridiagSolve4(const double* sub, double* diag, const double*
 /// divided by its R[j][j], the later columns are not projected against it,
 /// R[j][c] = 0 for c > j, and its column of Q is set to 0), and its unknowns
 /// are 0. The other unknowns are then the least-squares solution on the
-/// remaining columns, finite for finite input.
+/// remaining columns, finite unless the arithmetic overflows. The threshold is absolute,
+/// as the back substitution's is: with entries of about 1e10 and more, the
+/// rounding remainder of a dependent column can exceed it, and the column is
+/// then divided by that remainder as any other.
 ///
 /// On return a holds Q (orthonormal columns, zero columns for those left out):
 /// the caller's a is overwritten. b is only read. Returns 0 and touches
