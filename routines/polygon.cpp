@@ -32,12 +32,9 @@ inline double CrossingOffset(double x1, double y1, double x2, double y2, double 
     return x1 + (Y - y1) * (x2 - x1) / (y2 - y1) - X;
 }
 
-Edge FixedTolEdge(const XY& a, const XY& b, double X, double Y) {
-    const double dy1 = a.y - Y, dy2 = b.y - Y;
-    // Both ends above or both below: no rule applies.
-    if ((dy1 >= 1e-12 && dy2 >= 1e-12) || (dy1 <= -1e-12 && dy2 <= -1e-12)) {
-        return Edge::kNone;
-    }
+// The rules of IsPtInPolygon for the edge from a to b, whose ends lie dy1
+// and dy2 above the point's line and not both on one side of it.
+Edge FixedTolEdge(const XY& a, const XY& b, double dy1, double dy2, double X, double Y) {
     if (IsStrictCrossing(dy1, dy2)) {
         const double d = CrossingOffset(a.x, a.y, b.x, b.y, X, Y);
         if (d > 1e-12) {
@@ -60,13 +57,9 @@ Edge FixedTolEdge(const XY& a, const XY& b, double X, double Y) {
     return Edge::kNone;
 }
 
-Edge CallerTolEdge(const XY& a, const XY& b, double X, double Y, double tol) {
-    const double dy1 = a.y - Y, dy2 = b.y - Y;
-    // Both ends above or both below, the first one by 1e-5 or more: no rule
-    // applies.
-    if ((dy1 >= 1e-5 && dy2 >= 1e-12) || (dy1 <= -1e-5 && dy2 <= -1e-12)) {
-        return Edge::kNone;
-    }
+// The rules of IsPtInPolygonTol for the edge from a to b, as above.
+Edge CallerTolEdge(const XY& a, const XY& b, double dy1, double dy2, double X, double Y,
+                   double tol) {
     const double x1X = a.x - X, x2X = b.x - X;
     // Vertices and horizontal edges within 1e-5 of the point, before the
     // crossing test.
@@ -86,30 +79,63 @@ Edge CallerTolEdge(const XY& a, const XY& b, double X, double Y, double tol) {
     return CountsOnTheLine(dy1, dy2, x1X, x2X) ? Edge::kCrossing : Edge::kNone;
 }
 
+// +1 above the line by at least t, -1 below it by at least t, else 0 (NaN
+// included).
+inline int Side(double dy, double t) {
+    return static_cast<int>(dy >= t) - static_cast<int>(dy <= -t);
+}
+
 } // namespace
+
+// Each vertex's height above the line and its side are worked out once and
+// carried to the next edge. An edge whose ends lie both above or both below
+// the line by 1e-12 (for IsPtInPolygonTol, its first end by 1e-5) meets no
+// rule and is passed over; every other edge goes through all the rules.
 
 int IsPtInPolygon(const XYPOLY& poly, XY pt) {
     const XY* p = poly.pts;
+    const double X = pt.x, Y = pt.y;
     unsigned count = 0;
+    if (poly.n <= 0) {
+        return 0;
+    }
+    double dy1 = p[0].y - Y;
+    int side1 = Side(dy1, 1e-12);
     for (std::int32_t i = 0; i < poly.n; ++i) {
-        const Edge e = FixedTolEdge(p[i], p[i + 1], pt.x, pt.y);
-        if (e == Edge::kBoundary) {
-            return 2;
+        const double dy2 = p[i + 1].y - Y;
+        const int side2 = Side(dy2, 1e-12);
+        if (side1 != side2 || side1 == 0) {
+            const Edge e = FixedTolEdge(p[i], p[i + 1], dy1, dy2, X, Y);
+            if (e == Edge::kBoundary) {
+                return 2;
+            }
+            count += e == Edge::kCrossing ? 1u : 0u;
         }
-        count += e == Edge::kCrossing ? 1u : 0u;
+        dy1 = dy2;
+        side1 = side2;
     }
     return static_cast<int>(count & 1u);
 }
 
 int IsPtInPolygonTol(const XYPOLY& poly, XY pt, double tol) {
     const XY* p = poly.pts;
+    const double X = pt.x, Y = pt.y;
     unsigned count = 0;
+    if (poly.n <= 0) {
+        return 0;
+    }
+    double dy1 = p[0].y - Y;
     for (std::int32_t i = 0; i < poly.n; ++i) {
-        const Edge e = CallerTolEdge(p[i], p[i + 1], pt.x, pt.y, tol);
-        if (e == Edge::kBoundary) {
-            return 2;
+        const double dy2 = p[i + 1].y - Y;
+        const int farSide1 = Side(dy1, 1e-5);
+        if (farSide1 == 0 || farSide1 != Side(dy2, 1e-12)) {
+            const Edge e = CallerTolEdge(p[i], p[i + 1], dy1, dy2, X, Y, tol);
+            if (e == Edge::kBoundary) {
+                return 2;
+            }
+            count += e == Edge::kCrossing ? 1u : 0u;
         }
-        count += e == Edge::kCrossing ? 1u : 0u;
+        dy1 = dy2;
     }
     return static_cast<int>(count & 1u);
 }
