@@ -1,5 +1,6 @@
 // Stand-ins for the Win32 integer types and records the host's interfaces
-// use, and for the class library's thin wrappers around those records.
+// use (on Windows, the platform's own), and for the class library's thin
+// wrappers around those records.
 //
 // The records are plain: two or four 32-bit signed integers with no padding,
 // trivially copyable, laid out as on the host platform. The wrappers add no
@@ -10,6 +11,22 @@
 #include <cstdint>
 #include <type_traits>
 
+#if defined(_WIN32)
+// Windows: the records, LONG, BOOL and INT_PTR are the platform's own, from
+// <windef.h>, so that host code including <windows.h> before or after this
+// header sees one definition of each. NOMINMAX keeps <windef.h> from
+// defining the min and max macros for a host that never asked for them; a
+// host that wants them includes <windows.h> first.
+#if !defined(NOMINMAX)
+#define NOMINMAX
+#define KORVEL_DEFINED_NOMINMAX
+#endif
+#include <windef.h>
+#if defined(KORVEL_DEFINED_NOMINMAX)
+#undef NOMINMAX
+#undef KORVEL_DEFINED_NOMINMAX
+#endif
+#else
 /// The host's 32-bit signed integer (the native long is 64-bit here).
 typedef std::int32_t LONG;
 /// The host's boolean: an int, nonzero for true.
@@ -43,6 +60,7 @@ typedef tagRECT RECT;
 typedef tagRECT* PRECT;
 typedef tagRECT* LPRECT;
 typedef const tagRECT* LPCRECT;
+#endif
 
 namespace korvel::detail {
 

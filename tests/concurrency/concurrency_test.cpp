@@ -26,6 +26,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(_WIN32)
+#include "windows/temp_file.h"
+#endif
+
 namespace {
 
 constexpr int kThreads = 4;
@@ -446,6 +450,34 @@ void LegacyBoxes(const Inputs& in, int i, Results& r) {
 // Saves `saved` to a memory stream of this thread's own and loads `loaded`
 // from another holding the text written: the results, the text and (by the
 // caller) the loaded fields.
+#if defined(_WIN32)
+// Windows has no memory streams (open_memstream, fmemopen): each thread saves
+// to a temporary file of its own (not tmpfile: see windows/temp_file.h), in binary mode, reads the
+// text back and loads from the start of the same file.
+template <class Record>
+void SaveAndLoad(Record saved, Record& loaded, Results& r) {
+    FILE* file = korvel_test::TempStream();
+    r.Add(file != nullptr);
+    if (file == nullptr) {
+        return;
+    }
+    r.Add(saved.Save(file));
+    std::string text;
+    std::rewind(file);
+    char chunk[256];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        text.append(chunk, got);
+    }
+    r.AddText(text);
+    r.Add(!text.empty());
+    if (!text.empty()) {
+        std::rewind(file);
+        r.Add(loaded.Load(file));
+    }
+    std::fclose(file);
+}
+#else
 template <class Record>
 void SaveAndLoad(Record saved, Record& loaded, Results& r) {
     char* data = nullptr;
@@ -467,6 +499,7 @@ void SaveAndLoad(Record saved, Record& loaded, Results& r) {
         std::fclose(back);
     }
 }
+#endif
 
 void Records(const Inputs& in, int i, Results& r) {
     TRANSF frame;

@@ -24,6 +24,13 @@
 #include <ostream>
 #include <random>
 
+#if defined(_WIN32)
+// <windef.h>, which the library's records come from on Windows, defines near
+// and far as empty macros (old pointer qualifiers); these tests name points so.
+#undef near
+#undef far
+#endif
+
 namespace {
 
 const double kSqrt3 = std::sqrt(3.0);

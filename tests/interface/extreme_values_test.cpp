@@ -108,7 +108,10 @@ const unsigned long kBitsPool[] = {0ul,
                                    0x10017ul,
                                    0xFFFFFFul,
                                    0xFFFFFFFFul,
+// Bit 32 exists only in a 64-bit unsigned long (Linux; Windows' is 32-bit).
+#if ULONG_MAX > 0xFFFFFFFFul
                                    0x100000000ul,
+#endif
                                    static_cast<unsigned long>(INT_MAX),
                                    static_cast<unsigned long>(INT_MIN),
                                    static_cast<unsigned long>(LONG_MAX),

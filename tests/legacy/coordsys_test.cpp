@@ -25,6 +25,10 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(_WIN32)
+#include "windows/temp_file.h"
+#endif
+
 namespace {
 
 using line_plane_reference::Cross;
@@ -580,7 +584,11 @@ TEST(LegacyCoordsysMotion, RecordedSystemIsCopiedAsItIsAndRebuiltByEveryMotion) 
     double shiftElements[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {9, 8, 7, 1}};
     TRANSF frame(frameElements);
     TRANSF shift(shiftElements);
+#if defined(_WIN32)
+    std::FILE* stream = korvel_test::TempStream();
+#else
     std::FILE* stream = std::tmpfile();
+#endif
     ASSERT_NE(stream, nullptr);
     ASSERT_EQ(frame.Save(stream), 1);
     ASSERT_EQ(shift.Save(stream), 1);

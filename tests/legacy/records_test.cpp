@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include "interface/pins.h"
+#if defined(_WIN32)
+#include "windows/temp_file.h"
+#endif
 
 #include <sys/stat.h>
 
@@ -89,7 +92,11 @@ PIN(int (PLANE::*)(CMapPtrToPtr*), &PLANE::MapPointer);
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 File TempFile() {
+#if defined(_WIN32)
+    return File(korvel_test::TempStream(), &std::fclose);
+#else
     return File(std::tmpfile(), &std::fclose);
+#endif
 }
 
 /// A temporary stream holding text, positioned at its start.
@@ -189,7 +196,12 @@ private:
     std::string saved_;
 };
 
+#if defined(_WIN32)
+// The C run-time's name of a decimal-comma locale (Windows and Wine).
+const char kCommaLocale[] = "German_Germany.1252";
+#else
 const char kCommaLocale[] = "de_DE.UTF-8";
+#endif
 
 /// Whether a missing comma locale fails the test instead of skipping it
 /// (CI sets KORVEL_REQUIRE_COMMA_LOCALE=1, having installed it).
@@ -854,6 +866,115 @@ TEST(LegacyRecordLocale, CommaLocaleSetGlobally_WritesAndReadsTheSameBytes) {
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), kCommaLocale);
 }
 
+#if defined(_WIN32)
+// Windows has no uselocale: a thread has a locale of its own once
+// _configthreadlocale(_ENABLE_PER_THREAD_LOCALE) is in force, and setlocale
+// then sets that thread's alone.
+
+/// Gives the calling thread a comma locale of its own for the scope's
+/// lifetime; Active() is false when the locale is missing.
+class ThreadCommaLocale {
+public:
+    ThreadCommaLocale() : mode_(_configthreadlocale(0)) {
+        _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+        saved_ = std::setlocale(LC_ALL, nullptr);
+        active_ = std::setlocale(LC_ALL, kCommaLocale) != nullptr;
+    }
+    ~ThreadCommaLocale() {
+        std::setlocale(LC_ALL, saved_.c_str());
+        _configthreadlocale(mode_);
+    }
+    ThreadCommaLocale(const ThreadCommaLocale&) = delete;
+    ThreadCommaLocale& operator=(const ThreadCommaLocale&) = delete;
+
+    bool Active() const { return active_; }
+    /// Whether the thread still has its own locale and it is the comma one.
+    bool Intact() const {
+        const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+        return _configthreadlocale(0) == _ENABLE_PER_THREAD_LOCALE && numeric != nullptr &&
+               std::string(numeric) == kCommaLocale;
+    }
+
+private:
+    int mode_;
+    std::string saved_;
+    bool active_ = false;
+};
+
+TEST(LegacyRecordLocale, CommaLocaleOfTheCallingThread_IsItsLocaleAgainAfterEveryCall) {
+    const ThreadCommaLocale comma;
+    if (!comma.Active()) {
+        if (CommaLocaleRequired()) {
+            FAIL() << kCommaLocale << " is not known to the C run-time";
+        }
+        GTEST_SKIP() << kCommaLocale << " is not known to the C run-time";
+    }
+    XYZ p(1.5, -0.25, 1e10);
+    int result = 0;
+    EXPECT_EQ(SavedText(p, &result), "1.500000 -0.250000 10000000000.000000\n");
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(comma.Intact()) << "after Save";
+
+    XYZ q;
+    EXPECT_EQ(LoadText("2.5 3.5 4.5", q), 1);
+    EXPECT_TRUE(SameFields(Fields(q), {2.5, 3.5, 4.5}));
+    EXPECT_TRUE(comma.Intact()) << "after Load";
+
+    EXPECT_EQ(LoadText("2.5 x", q), 0);
+    EXPECT_TRUE(comma.Intact()) << "after a failed Load";
+
+    File readOnly(std::fopen((std::string(KORVEL_RECORDS_DATA_DIR) + "/xyz.txt").c_str(), "r"),
+                  &std::fclose);
+    ASSERT_TRUE(readOnly);
+    EXPECT_EQ(p.Save(readOnly.get()), 0);
+    EXPECT_TRUE(comma.Intact()) << "after a failed Save";
+
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    EXPECT_STREQ(probe, "0,5");
+}
+
+// Threads with a comma locale of their own and threads with the global one
+// write and read the same bytes side by side.
+TEST(LegacyRecordLocale, ThreadsWithLocalesOfTheirOwn_WriteAndReadTheSameBytesAtOnce) {
+    const std::string golden = ReadGolden("coordsys.txt");
+    const std::vector<double> fields = GoldenCases()[7].fields;
+    ASSERT_EQ(GoldenCases()[7].file, "coordsys.txt");
+    constexpr int kThreads = 4;
+    int failures[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            std::unique_ptr<ThreadCommaLocale> own;
+            if (t % 2 == 1) {
+                own = std::make_unique<ThreadCommaLocale>();
+                if (!own->Active() && CommaLocaleRequired()) {
+                    failures[t] += 1;
+                }
+            }
+            for (int round = 0; round < 50; ++round) {
+                COORDSYS c = BuildCOORDSYS();
+                COORDSYS back;
+                const std::string text = SavedText(c);
+                const bool same =
+                    text == golden && LoadText(text, back) == 1 && SameFields(Fields(back), fields);
+                failures[t] += same ? 0 : 1;
+            }
+            if (own && own->Active()) {
+                failures[t] += own->Intact() ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(failures[t], 0) << "thread " << t;
+    }
+}
+
+#else
+
 TEST(LegacyRecordLocale, CommaLocaleOfTheCallingThread_IsItsLocaleAgainAfterEveryCall) {
     const locale_t comma = newlocale(LC_ALL_MASK, kCommaLocale, static_cast<locale_t>(nullptr));
     if (comma == static_cast<locale_t>(nullptr)) {
@@ -932,5 +1053,7 @@ TEST(LegacyRecordLocale, ThreadsWithLocalesOfTheirOwn_WriteAndReadTheSameBytesAt
         freelocale(comma);
     }
 }
+
+#endif
 
 } // namespace
