@@ -40,6 +40,13 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(_WIN32)
+// <windef.h>, which the library's records come from on Windows, defines near
+// and far as empty macros (old pointer qualifiers); these tests name points so.
+#undef near
+#undef far
+#endif
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define KORVEL_EXTREME_SANITIZED 1
