@@ -26,6 +26,7 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -718,6 +719,7 @@ struct DiagonalCase {
     const char* name;
     double d0, d1;
     double x0, x1;
+    double q0, q1; // the diagonal of Q left in a
 };
 
 void PrintTo(const DiagonalCase& c, std::ostream* os) {
@@ -726,15 +728,16 @@ void PrintTo(const DiagonalCase& c, std::ostream* os) {
 
 // a = diag(d0, d1), b = (d0, d1): R = a, and each unknown is 1 unless its
 // diagonal is at most 1e-5 (rows before the last) or 1e-4 (the last row),
-// both inclusive.
+// both inclusive. A column left out by the same test has a zero column of
+// Q; the others are the sign of their diagonal.
 const DiagonalCase kDiagonalCases[] = {
-    {"FirstRowAtToleranceGivesZero", 1e-5, 1, 0, 1},
-    {"FirstRowJustAboveToleranceIsSolved", std::nextafter(1e-5, 1.0), 1, 1, 1},
-    {"FirstRowBetweenTheTolerancesIsSolved", 5e-5, 1, 1, 1},
-    {"LastRowAtToleranceGivesZero", 1, 1e-4, 1, 0},
-    {"LastRowBetweenTheTolerancesGivesZero", 1, 5e-5, 1, 0},
-    {"LastRowJustAboveToleranceIsSolved", 1, std::nextafter(1e-4, 1.0), 1, 1},
-    {"NegativeColumnsAreMeasuredByTheirNorms", -1e-5, -std::nextafter(1e-4, 1.0), 0, 1},
+    {"FirstRowAtToleranceGivesZero", 1e-5, 1, 0, 1, 0, 1},
+    {"FirstRowJustAboveToleranceIsSolved", std::nextafter(1e-5, 1.0), 1, 1, 1, 1, 1},
+    {"FirstRowBetweenTheTolerancesIsSolved", 5e-5, 1, 1, 1, 1, 1},
+    {"LastRowAtToleranceGivesZero", 1, 1e-4, 1, 0, 1, 0},
+    {"LastRowBetweenTheTolerancesGivesZero", 1, 5e-5, 1, 0, 1, 0},
+    {"LastRowJustAboveToleranceIsSolved", 1, std::nextafter(1e-4, 1.0), 1, 1, 1, 1},
+    {"NegativeColumnsAreMeasuredByTheirNorms", -1e-5, -std::nextafter(1e-4, 1.0), 0, 1, 0, -1},
 };
 
 class LeastSquaresQRThresholds : public ::testing::TestWithParam<DiagonalCase> {};
@@ -747,6 +750,10 @@ TEST_P(LeastSquaresQRThresholds, SmallDiagonalsGiveZeroUnknowns) {
     ASSERT_EQ(1, LeastSquaresQR(a.p(), 2, 2, b.p(), 1, x.p()));
     EXPECT_EQ(c.x0, x(0, 0));
     EXPECT_EQ(c.x1, x(1, 0));
+    EXPECT_EQ(c.q0, a(0, 0));
+    EXPECT_EQ(c.q1, a(1, 1));
+    EXPECT_EQ(0.0, a(0, 1));
+    EXPECT_EQ(0.0, a(1, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(LeastSquaresQR, LeastSquaresQRThresholds,
@@ -791,7 +798,28 @@ std::vector<DependentCase> DependentCases() {
     // would fit only b's second element and give 0. Column 0's own normal
     // equation is not met: its unknown is held at 0.
     v.push_back({"TinyColumnIsLeftOut", FromColumns({{1e-6, 0}, {1, 1}}), {1, 0}, {0, 0.5}, 0});
+    // The same at a norm of exactly 1e-5: the test is inclusive.
+    v.push_back(
+        {"ColumnAtToleranceIsLeftOut", FromColumns({{1e-5, 0}, {1, 1}}), {1, 0}, {0, 0.5}, 0});
     return v;
+}
+
+TEST(LeastSquaresQR, ColumnJustAboveToleranceIsKeptAndProjectedOut) {
+    // Column 0 of norm just above 1e-5 stays a column of Q, (1, 0); column
+    // 1, (1, 1), loses its share along it and leaves (0, 1). b = (1, 0):
+    // x1 = 0 exactly and x0 = (1 - 1 * 0) / d, about 1e5. Left out, x
+    // would be (0, 0.5).
+    const double d = std::nextafter(1e-5, 1.0);
+    Rows a = FromColumns({{d, 0}, {1, 1}});
+    Rows b = ColumnOf({1, 0});
+    Rows x(2, 1, kSentinel);
+    ASSERT_EQ(1, LeastSquaresQR(a.p(), 2, 2, b.p(), 1, x.p()));
+    EXPECT_EQ(0.0, x(1, 0));
+    EXPECT_NEAR(1e5, x(0, 0), 1e-9);
+    EXPECT_EQ(1.0, a(0, 0));
+    EXPECT_EQ(0.0, a(1, 0));
+    EXPECT_EQ(0.0, a(0, 1));
+    EXPECT_EQ(1.0, a(1, 1));
 }
 
 class LeastSquaresQRDependentColumns : public ::testing::TestWithParam<DependentCase> {};
@@ -1016,6 +1044,359 @@ TEST(DenseMtxMul, AddsTheInnerProductsInIncreasingOrder) {
     DenseMtxMul(a.p(), 2, 3, b.p(), 1, c.p());
     EXPECT_EQ(1e16, c(0, 0));
     EXPECT_EQ(10000000000000002.0, c(1, 0));
+}
+
+// ---------------------------------------------------------------- step by step
+
+// The eliminations and the decomposition written out as plain loops, one
+// element and one operation at a time, on vectors of rows: the
+// reference for the bits of the solvers' results (and of what they leave
+// in a). Inputs mix magnitudes from 2^-8 to 2^8 so that any other order of
+// the sums or products shows in the last bits.
+using Dense = std::vector<std::vector<double>>;
+
+double Mixed(std::mt19937& rng) {
+    const int e = static_cast<int>(std::floor(golden::Draw(rng, -8, 9)));
+    return std::ldexp(golden::Draw(rng, -1, 1), e);
+}
+
+Dense ToDense(const Rows& r) {
+    Dense d(static_cast<std::size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i) {
+        for (int j = 0; j < r.cols(); ++j) {
+            d[static_cast<std::size_t>(i)].push_back(r(i, j));
+        }
+    }
+    return d;
+}
+
+bool SameBits(const Dense& d, const Rows& r) {
+    if (static_cast<int>(d.size()) != r.rows()) {
+        return false;
+    }
+    for (int i = 0; i < r.rows(); ++i) {
+        const std::vector<double>& row = d[static_cast<std::size_t>(i)];
+        if (static_cast<int>(row.size()) != r.cols()) {
+            return false;
+        }
+        for (int j = 0; j < r.cols(); ++j) {
+            if (Bits(row[static_cast<std::size_t>(j)]) != Bits(r(i, j))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int StepByStepPivot(Dense& a, int last, std::vector<double>& b) {
+    const auto u = [](int i) { return static_cast<std::size_t>(i); };
+    for (int k = 0; k < last; ++k) {
+        double most = 0.0;
+        int p = k;
+        for (int i = k; i <= last; ++i) {
+            if (std::fabs(a[u(i)][u(k)]) > most) {
+                most = std::fabs(a[u(i)][u(k)]);
+                p = i;
+            }
+        }
+        if (most < 1e-5) {
+            return 0;
+        }
+        if (p != k) {
+            for (int j = k; j <= last; ++j) {
+                std::swap(a[u(k)][u(j)], a[u(p)][u(j)]);
+            }
+            std::swap(b[u(k)], b[u(p)]);
+        }
+        for (int i = k + 1; i <= last; ++i) {
+            const double f = a[u(i)][u(k)] / a[u(k)][u(k)];
+            for (int j = k + 1; j <= last; ++j) {
+                a[u(i)][u(j)] -= f * a[u(k)][u(j)];
+            }
+            b[u(i)] -= f * b[u(k)];
+        }
+    }
+    if (std::fabs(a[u(last)][u(last)]) <= 1e-5) {
+        return 0;
+    }
+    b[u(last)] /= a[u(last)][u(last)];
+    for (int i = last - 1; i >= 0; --i) {
+        double s = 0.0;
+        for (int j = i + 1; j <= last; ++j) {
+            s += a[u(i)][u(j)] * b[u(j)];
+        }
+        b[u(i)] = (b[u(i)] - s) / a[u(i)][u(i)];
+    }
+    return 1;
+}
+
+// Without pivoting and without any test, as a plain elimination reports
+// every system solved.
+void StepByStepNoPivot(Dense& a, int last, Block& b) {
+    const auto u = [](int i) { return static_cast<std::size_t>(i); };
+    for (int k = 0; k < last; ++k) {
+        for (int i = k + 1; i <= last; ++i) {
+            const double f = a[u(i)][u(k)] / a[u(k)][u(k)];
+            for (int j = k + 1; j <= last; ++j) {
+                a[u(i)][u(j)] -= f * a[u(k)][u(j)];
+            }
+            for (int c = 0; c < 4; ++c) {
+                b[u(i)][u(c)] -= f * b[u(k)][u(c)];
+            }
+        }
+    }
+    for (int c = 0; c < 4; ++c) {
+        b[u(last)][u(c)] /= a[u(last)][u(last)];
+    }
+    for (int i = last - 1; i >= 0; --i) {
+        for (int c = 0; c < 4; ++c) {
+            double s = 0.0;
+            for (int j = i + 1; j <= last; ++j) {
+                s += a[u(i)][u(j)] * b[u(j)][u(c)];
+            }
+            b[u(i)][u(c)] = (b[u(i)][u(c)] - s) / a[u(i)][u(i)];
+        }
+    }
+}
+
+// Modified Gram-Schmidt as first written: R[j][c] and the update of column
+// c, one later column at a time, with the quotient a[r][j] / R[j][j] formed
+// anew in each product; columns normalised only after every step; Y = Q^T b
+// by the transpose and the product; back substitution. Returns the diagonal
+// of R, for the caller to see that no column was negligible.
+std::vector<double> StepByStepQR(Dense& a, int m, int n, const Dense& b, int k, Dense& x) {
+    const auto u = [](int i) { return static_cast<std::size_t>(i); };
+    Dense R(u(n), std::vector<double>(u(n))), T(u(n), std::vector<double>(u(m))),
+        Y(u(n), std::vector<double>(u(k)));
+    for (int j = 0; j < n; ++j) {
+        double sq = 0.0;
+        for (int r = 0; r < m; ++r) {
+            sq += a[u(r)][u(j)] * a[u(r)][u(j)];
+        }
+        R[u(j)][u(j)] = std::sqrt(sq);
+        for (int c = j + 1; c < n; ++c) {
+            double s = 0.0;
+            for (int r = 0; r < m; ++r) {
+                s += (a[u(r)][u(j)] / R[u(j)][u(j)]) * a[u(r)][u(c)];
+            }
+            R[u(j)][u(c)] = s;
+            for (int r = 0; r < m; ++r) {
+                a[u(r)][u(c)] -= (a[u(r)][u(j)] / R[u(j)][u(j)]) * R[u(j)][u(c)];
+            }
+        }
+    }
+    for (int r = 0; r < m; ++r) {
+        for (int j = 0; j < n; ++j) {
+            a[u(r)][u(j)] /= R[u(j)][u(j)];
+        }
+    }
+    for (int r = 0; r < m; ++r) {
+        for (int j = 0; j < n; ++j) {
+            T[u(j)][u(r)] = a[u(r)][u(j)];
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < k; ++c) {
+            double s = 0.0;
+            for (int t = 0; t < m; ++t) {
+                s += T[u(i)][u(t)] * b[u(t)][u(c)];
+            }
+            Y[u(i)][u(c)] = s;
+        }
+    }
+    for (int c = 0; c < k; ++c) {
+        const int l = n - 1;
+        x[u(l)][u(c)] = std::fabs(R[u(l)][u(l)]) <= 1e-4 ? 0.0 : Y[u(l)][u(c)] / R[u(l)][u(l)];
+        for (int i = n - 2; i >= 0; --i) {
+            double s = 0.0;
+            for (int j = i + 1; j < n; ++j) {
+                s += R[u(i)][u(j)] * x[u(j)][u(c)];
+            }
+            x[u(i)][u(c)] =
+                std::fabs(R[u(i)][u(i)]) <= 1e-5 ? 0.0 : (Y[u(i)][u(c)] - s) / R[u(i)][u(i)];
+        }
+    }
+    std::vector<double> diag;
+    for (int j = 0; j < n; ++j) {
+        diag.push_back(R[u(j)][u(j)]);
+    }
+    return diag;
+}
+
+TEST(TridiagSolve4, GivesTheBitsOfTheSweepStepByStep) {
+    // Mixed magnitudes, one pivot in five below 1e-12 (its own row given sub
+    // = 0, so that the pivot stays 1e-13) so that the next row is skipped:
+    // diag, rhs and x agree to the bit with the sweep written out.
+    const unsigned seed = 7072u;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    const auto u = [](int i) { return static_cast<std::size_t>(i); };
+    int skipped = 0;
+    for (int n = 2; n <= 40; ++n) {
+        Tridiag t(n);
+        for (int i = 1; i <= n; ++i) {
+            const bool tiny = i % 5 == 3;
+            if (i >= 2) {
+                t.sub[u(i)] = tiny ? 0.0 : Mixed(rng);
+            }
+            t.super[u(i)] = Mixed(rng);
+            t.diag[u(i)] = tiny ? 1e-13 : Mixed(rng);
+            for (double& v : t.rhs[u(i)]) {
+                v = Mixed(rng);
+            }
+        }
+        for (double& v : t.x[u(n + 1)]) {
+            v = Mixed(rng);
+        }
+        Tridiag want = t;
+        for (int i = 2; i <= n; ++i) {
+            if (std::fabs(want.diag[u(i - 1)]) >= 1e-12) {
+                const double f = want.sub[u(i)] / want.diag[u(i - 1)];
+                want.diag[u(i)] -= f * want.super[u(i - 1)];
+                for (int c = 0; c < 4; ++c) {
+                    want.rhs[u(i)][u(c)] -= f * want.rhs[u(i - 1)][u(c)];
+                }
+            } else {
+                ++skipped;
+            }
+        }
+        for (int i = n; i >= 2; --i) {
+            for (int c = 0; c < 4; ++c) {
+                want.x[u(i)][u(c)] =
+                    (want.rhs[u(i)][u(c)] - want.super[u(i)] * want.x[u(i + 1)][u(c)]) /
+                    want.diag[u(i)];
+            }
+        }
+        t.Solve();
+        for (int i = 0; i <= n; ++i) {
+            ASSERT_EQ(Bits(want.diag[u(i)]), Bits(t.diag[u(i)])) << "n " << n << " row " << i;
+        }
+        ASSERT_TRUE(SameBits(want.rhs, t.rhs)) << "n " << n;
+        ASSERT_TRUE(SameBits(want.x, t.x)) << "n " << n;
+    }
+    EXPECT_GT(skipped, 5);
+}
+
+TEST(GaussSolvePivot, GivesTheBitsOfTheEliminationStepByStep) {
+    // Random systems of mixed magnitudes, and small-integer ones whose ties,
+    // exact zeros and singular pivots take the exchange rules and both
+    // refusals: the result, a and b agree to the bit, on refusal too.
+    const unsigned seed = 5052u;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    int refused = 0, solved = 0;
+    for (int n = 1; n <= 40; ++n) {
+        for (int rep = 0; rep < 6; ++rep) {
+            const bool integers = rep >= 3 && n <= 12;
+            Rows a(n, n);
+            std::vector<double> b(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    a(i, j) = integers ? std::floor(golden::Draw(rng, -2, 3)) : Mixed(rng);
+                }
+                b[static_cast<std::size_t>(i)] =
+                    integers ? std::floor(golden::Draw(rng, -5, 6)) : Mixed(rng);
+            }
+            if (rep == 5 && n >= 2) {
+                // A repeated row: singular, refused once its turn comes.
+                for (int j = 0; j < n; ++j) {
+                    a(n - 1, j) = a(0, j);
+                }
+            }
+            Dense ra = ToDense(a);
+            std::vector<double> rb(b);
+            const int want = StepByStepPivot(ra, n - 1, rb);
+            ASSERT_EQ(want, GaussSolvePivot(a.p(), n - 1, b.data())) << "n " << n << " rep " << rep;
+            ASSERT_TRUE(SameBits(ra, a)) << "n " << n << " rep " << rep;
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(Bits(rb[static_cast<std::size_t>(i)]),
+                          Bits(b[static_cast<std::size_t>(i)]))
+                    << "n " << n << " rep " << rep << " row " << i;
+            }
+            (want == 1 ? solved : refused) += 1;
+        }
+    }
+    EXPECT_GT(refused, 5);
+    EXPECT_GT(solved, 150);
+}
+
+TEST(GaussSolve4, GivesTheBitsOfThePlainEliminationWhenItsResultIsFinite) {
+    // The plain elimination's result, whenever it is finite, is returned to
+    // the bit with 1; whenever it holds an infinity or NaN (a zero pivot
+    // among the small-integer systems) the function returns 0.
+    const unsigned seed = 6062u;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    int refused = 0, solved = 0;
+    for (int n = 1; n <= 40; ++n) {
+        for (int rep = 0; rep < 6; ++rep) {
+            const bool integers = rep >= 3 && n <= 12;
+            Rows a(n, n);
+            Block b = MakeBlock(static_cast<std::size_t>(n), 0.0);
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    a(i, j) = integers ? std::floor(golden::Draw(rng, -2, 3)) : Mixed(rng);
+                }
+                for (double& v : b[static_cast<std::size_t>(i)]) {
+                    v = integers ? std::floor(golden::Draw(rng, -5, 6)) : Mixed(rng);
+                }
+            }
+            Dense ra = ToDense(a);
+            Block rb(b);
+            StepByStepNoPivot(ra, n - 1, rb);
+            bool finite = true;
+            for (const auto& row : rb) {
+                for (double v : row) {
+                    finite = finite && std::isfinite(v);
+                }
+            }
+            const int got = GaussSolve4(a.p(), n - 1, Ptr(b));
+            ASSERT_EQ(finite ? 1 : 0, got) << "n " << n << " rep " << rep;
+            if (got == 1) {
+                ASSERT_TRUE(SameBits(ra, a)) << "n " << n << " rep " << rep;
+                ASSERT_TRUE(SameBits(rb, b)) << "n " << n << " rep " << rep;
+            }
+            (got == 1 ? solved : refused) += 1;
+        }
+    }
+    EXPECT_GT(refused, 5);
+    EXPECT_GT(solved, 150);
+}
+
+TEST(LeastSquaresQR, GivesTheBitsOfTheDecompositionStepByStep) {
+    // Full-rank systems of mixed magnitudes, odd and even row counts, one to
+    // three columns of b: x and the Q left in a agree to the bit.
+    const unsigned seed = 8083u;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    int compared = 0;
+    for (int n = 1; n <= 20; ++n) {
+        for (const int m : {n, n + 1, 2 * n, 2 * n + 3}) {
+            const int k = 1 + (n + m) % 3;
+            Rows a(m, n), b(m, k);
+            for (int i = 0; i < m; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    a(i, j) = Mixed(rng);
+                }
+                for (int c = 0; c < k; ++c) {
+                    b(i, c) = Mixed(rng);
+                }
+            }
+            Dense ra = ToDense(a),
+                  rx(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(k)));
+            const std::vector<double> diag = StepByStepQR(ra, m, n, ToDense(b), k, rx);
+            // A negligible column is outside this comparison.
+            if (*std::min_element(diag.begin(), diag.end()) <= 1e-4) {
+                continue;
+            }
+            Rows x(n, k, kSentinel);
+            ASSERT_EQ(1, LeastSquaresQR(a.p(), m, n, b.p(), k, x.p())) << m << "x" << n;
+            ASSERT_TRUE(SameBits(ra, a)) << m << "x" << n;
+            ASSERT_TRUE(SameBits(rx, x)) << m << "x" << n;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 70);
 }
 
 } // namespace
