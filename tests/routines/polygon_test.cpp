@@ -7,7 +7,11 @@
 // written here by the orientation of each edge (no crossing abscissa), on
 // points well away from the boundary: star-shaped polygons in general
 // position, and polygons on the integer grid queried along integer rows so
-// that rays run through vertices.
+// that rays run through vertices. A seeded comparison with the rules as
+// plainly written, every edge through every rule, on polygons whose
+// heights and abscissae sit at and beside each tolerance (NaN among them),
+// holds the routines' shortcuts to the same results; golden cases pin the
+// order in which the crossing offset is rounded.
 #include <korvel/legacy/points.h>
 #include <korvel/routines/polygon.h>
 
@@ -119,6 +123,48 @@ Pts LShape() {
     return Closed({{0, 0}, {20, 0}, {20, 5}, {10, 5}, {10, 10}, {0, 10}});
 }
 
+// Triangles with one edge (x1, y1) to (x2, y2) across the ray from (X, 0)
+// where the rounding of d = x1 + (0 - y1) (x2 - x1) / (y2 - y1) - X, in
+// that order, decides the rule. From (20000, -1) to (20001, 9) with X =
+// 20000.1: x1 plus the rounded 0.1 rounds to X, so d is 0 (the boundary);
+// subtracting X from x1 first would leave 1.455e-12 (a crossing).
+Pts RoundsOntoTheEdge() {
+    return Closed({{20000, -1}, {20001, 9}, {19990, 9}});
+}
+
+// From (0, -0.1) to (30000, 0.2) with X = 10000: the crossing is 10000 in
+// decimals, but 0.1 times 30000 is 3000 and 3000 divided by the rise
+// 0.30000000000000004 rounds to 9999.999999999998, so d is -1.82e-12
+// (neither); dividing 0.1 by the rise before multiplying would give
+// exactly 10000 (the boundary).
+Pts RoundsLeftOfTheEdge() {
+    return Closed({{0, -0.1}, {30000, 0.2}, {0, 10}});
+}
+
+// A vertex (0, h) whose next vertex lies on the ray's line away from the
+// point: the vertex rule at h = +-1e-12 is reached only through it.
+Pts VertexThenOnTheLineLeft(double h) {
+    const double far = h > 0 ? 10.0 : -10.0;
+    return Closed({{0, h}, {-5, 0}, {-5, far}, {5, far}});
+}
+
+// A rectangle above the point whose bottom edge runs from (5, 1e-12) to
+// (-5, 5e-13): a rise below 1e-12, its first end exactly 1e-12 above.
+Pts BottomFromTolAbove() {
+    return Closed({{5, 1e-12}, {-5, 5e-13}, {-5, 10}, {5, 10}});
+}
+
+// An edge from 5e-6 above the ray's line down to exactly 1e-12 above it,
+// right of the point, then up again.
+Pts DownToTolAbove() {
+    return Closed({{-5, 5e-6}, {5, 1e-12}, {5, 10}, {-5, 10}});
+}
+
+// A triangle with its right vertex at the origin and its lower edge x = y.
+Pts LeftOfTheOrigin() {
+    return Closed({{0, 0}, {-10, -10}, {-10, 10}});
+}
+
 struct PolygonCase {
     const char* name;
     Pts pts;
@@ -185,6 +231,17 @@ const PolygonCase kFixedTolCases[] = {
     // two lower edges count.
     {"VertexFiveMicronsRightCountsTwice", Diamond(), {-5e-6, 0}, 0, 0},
     {"JustAboveAVertexInside", Diamond(), {0, 5e-6}, 0, 1},
+    // The crossing offset is rounded in the order the formula is written.
+    {"CrossingOffsetRoundsOntoTheEdge", RoundsOntoTheEdge(), {20000.1, 0}, 0, 2},
+    {"CrossingOffsetRoundsLeftOfTheEdge", RoundsLeftOfTheEdge(), {10000, 0}, 0, 0},
+    // A vertex exactly 1e-12 above or below the point is not the point
+    // (strict in y), where its next vertex on the line makes the edge reach
+    // the vertex rule.
+    {"VertexAtTolAboveBeforeTheLineIsNotThePoint", VertexThenOnTheLineLeft(kEps), {0, 0}, 0, 0},
+    {"VertexAtTolBelowBeforeTheLineIsNotThePoint", VertexThenOnTheLineLeft(-kEps), {0, 0}, 0, 0},
+    // Nor is an edge starting exactly 1e-12 above the point horizontal
+    // through it (strict in dy1).
+    {"HorizontalEdgeFromTolAboveIsNotBoundary", BottomFromTolAbove(), {0, 0}, 0, 0},
 };
 
 class IsPtInPolygonTable : public ::testing::TestWithParam<PolygonCase> {};
@@ -244,6 +301,22 @@ const PolygonCase kCallerTolCases[] = {
     // The horizontal-edge rule comes before the counts of a vertex on the
     // line.
     {"HorizontalEdgeBeforeOnTheLineCount", RisingFirstEdge(), {0, 0}, 1e-9, 2},
+    // With tol at most 1e-12, a crossing exactly 1e-12 right of the point
+    // is neither counted nor the boundary.
+    {"TinyTolCrossingAtEpsIsNeither", RightEdgeAtZero(), {-kEps, 0}, 1e-13, 0},
+    // The crossing offset is rounded in the order the formula is written.
+    {"CrossingOffsetRoundsOntoTheEdge", RoundsOntoTheEdge(), {20000.1, 0}, kEps, 2},
+    {"CrossingOffsetRoundsLeftOfTheEdge", RoundsLeftOfTheEdge(), {10000, 0}, kEps, 0},
+    // A vertex exactly 1e-5 above the point, its edge crossing the line
+    // 1e-5 left of it: not the vertex (strict in y), nor the crossing.
+    {"VertexAtTolAboveAcrossTheLineIsOutside", LeftOfTheOrigin(), {0, -1e-5}, 1e-6, 0},
+    // The vertex rule is 1e-5 here, so 1e-12 below a vertex is on it.
+    {"VertexAtEpsAboveIsThePoint", VertexThenOnTheLineLeft(kEps), {0, 0}, 1e-6, 2},
+    // The horizontal-edge rule takes dy1 to 1e-5.
+    {"HorizontalEdgeFromEpsAboveIsBoundary", BottomFromTolAbove(), {0, 0}, 1e-6, 2},
+    // An edge from above ending exactly 1e-12 above the line ends above it:
+    // it does not come down onto the line, so it is not counted.
+    {"EdgeDownToEpsAboveIsNotCounted", DownToTolAbove(), {0, 0}, 1e-6, 0},
 };
 
 class IsPtInPolygonTolTable : public ::testing::TestWithParam<PolygonCase> {};
@@ -329,6 +402,155 @@ TEST(PolygonVertexNearTheRay, AVertexAtExactlyTolDoesNotFlipAFarPoint) {
             p.x -= 30; // the point now right of the polygon
         }
         EXPECT_EQ(0, IsPtInPolygon(Poly(w), XY(-45, 0))) << h;
+    }
+}
+
+// The square's right side runs through the ray at (10, 0) with a vertex
+// exactly 1e-12 above or below it there: the boundary crosses the ray
+// once, on the edge between the vertex on the line and the one at 1e-12,
+// whichever way round the polygon runs. Taken literally, a vertex at
+// exactly 1e-12 is neither above the line nor on it, so the edge from it
+// onto the line (or from the line up to it) went uncounted.
+TEST(PolygonVertexNearTheRay, AVertexAtTolNextToOneOnTheRay) {
+    for (double h : {kEps, -kEps}) {
+        const Pts side = Closed({{-10, -10}, {10, -10}, {10, 0}, {10, h}, {10, 10}, {-10, 10}});
+        for (const Pts& pts : {side, Reversed(side)}) {
+            Pts v = pts;
+            EXPECT_EQ(1, IsPtInPolygon(Poly(v), XY(0, 0))) << h;
+            EXPECT_EQ(1, IsPtInPolygonTol(Poly(v), XY(0, 0), 1e-6)) << h;
+            EXPECT_EQ(0, IsPtInPolygon(Poly(v), XY(20, 0))) << h;
+            EXPECT_EQ(0, IsPtInPolygonTol(Poly(v), XY(20, 0), 1e-6)) << h;
+        }
+    }
+}
+
+// The rules of both routines as plainly written: every edge through every
+// rule, a vertex above the ray's line only beyond 1e-12 and below it only
+// beyond -1e-12. The routines pass over edges with both ends on one side
+// and count a vertex at exactly +-1e-12 as above or below; on polygons
+// with no vertex at exactly that height the two must agree everywhere.
+int PlainFixedTol(const XYPOLY& poly, XY pt) {
+    const double X = pt.x, Y = pt.y;
+    int count = 0;
+    for (std::int32_t i = 0; i < poly.n; ++i) {
+        const double x1 = poly.pts[i].x, y1 = poly.pts[i].y;
+        const double x2 = poly.pts[i + 1].x, y2 = poly.pts[i + 1].y;
+        const double dy1 = y1 - Y, dy2 = y2 - Y;
+        if ((dy1 > kEps && dy2 < -kEps) || (dy1 < -kEps && dy2 > kEps)) {
+            const double d = x1 + (Y - y1) * (x2 - x1) / (y2 - y1) - X;
+            if (d > kEps) {
+                ++count;
+            } else if (std::fabs(d) < kEps) {
+                return 2;
+            }
+        } else if (dy1 > kEps && std::fabs(dy2) < kEps && x2 - X > kEps) {
+            ++count;
+        } else if (dy2 > kEps && std::fabs(dy1) < kEps && x1 - X > kEps) {
+            ++count;
+        } else if (std::fabs(dy1) < kEps && std::fabs(x1 - X) < kEps) {
+            return 2;
+        } else if (std::fabs(y2 - y1) < kEps && std::fabs(dy1) < kEps &&
+                   (x2 - X) * (x1 - X) < -1e-17) {
+            return 2;
+        }
+    }
+    return count % 2;
+}
+
+int PlainCallerTol(const XYPOLY& poly, XY pt, double tol) {
+    const double X = pt.x, Y = pt.y;
+    int count = 0;
+    for (std::int32_t i = 0; i < poly.n; ++i) {
+        const double x1 = poly.pts[i].x, y1 = poly.pts[i].y;
+        const double x2 = poly.pts[i + 1].x, y2 = poly.pts[i + 1].y;
+        const double dy1 = y1 - Y, dy2 = y2 - Y;
+        if (std::fabs(dy1) < 1e-5 && std::fabs(x1 - X) < 1e-5) {
+            return 2;
+        }
+        if (std::fabs(y2 - y1) < kEps && std::fabs(dy1) < 1e-5 && (x2 - X) * (x1 - X) < -1e-5) {
+            return 2;
+        }
+        if ((dy1 > kEps && dy2 < -kEps) || (dy1 < -kEps && dy2 > kEps)) {
+            const double d = x1 + (Y - y1) * (x2 - x1) / (y2 - y1) - X;
+            if (std::fabs(d) < tol) {
+                return 2;
+            }
+            if (d > kEps) {
+                ++count;
+            }
+        } else if (dy1 > kEps && std::fabs(dy2) < kEps && x2 - X > kEps) {
+            ++count;
+        } else if (dy2 > kEps && std::fabs(dy1) < kEps && x1 - X > kEps) {
+            ++count;
+        }
+    }
+    return count % 2;
+}
+
+TEST(PolygonPlainRules, SameResultsWithNoVertexAtTheTolerance) {
+    // Heights and abscissae at and beside each tolerance, so that every
+    // rule meets its threshold; NaN among them.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double ys[] = {0,
+                         5e-13,
+                         -5e-13,
+                         Below(kEps),
+                         -Below(kEps),
+                         Above(kEps),
+                         -Above(kEps),
+                         5e-6,
+                         -5e-6,
+                         Below(1e-5),
+                         -Below(1e-5),
+                         1e-5,
+                         -1e-5,
+                         Above(1e-5),
+                         -Above(1e-5),
+                         1,
+                         -1,
+                         10,
+                         -10,
+                         nan};
+    const double xs[] = {0,           5e-13,        -5e-13, kEps, -kEps, Below(kEps),
+                         Above(kEps), -Above(kEps), 5e-6,   1e-5, -1e-5, Above(1e-5),
+                         3,           -3,           10,     -10,  nan};
+    const double tols[] = {1e-6, 0.01, 1e-13, 0, 1e-5, 5, nan};
+    std::mt19937 rng(515);
+    const auto pick = [&rng](const auto& values) {
+        return values[rng() % (sizeof values / sizeof values[0])];
+    };
+    int results[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    for (int k = 0; k < 200000; ++k) {
+        const XY pt(pick(xs), rng() % 4 == 0 ? pick(ys) : 0.0);
+        const int corners = 1 + static_cast<int>(rng() % 7);
+        Pts v;
+        for (int j = 0; j < corners; ++j) {
+            v.emplace_back(pick(xs), pick(ys));
+        }
+        // Mostly closed; otherwise n + 1 loose points.
+        if (rng() % 4 != 0) {
+            v = Closed(v);
+        }
+        if (v.size() < 2) {
+            continue;
+        }
+        const bool atTol = std::any_of(v.begin(), v.end(),
+                                       [&](const XY& w) { return std::fabs(w.y - pt.y) == kEps; });
+        if (atTol) {
+            continue;
+        }
+        const XYPOLY poly = Poly(v);
+        const double tol = pick(tols);
+        const int fixed = PlainFixedTol(poly, pt), caller = PlainCallerTol(poly, pt, tol);
+        ASSERT_EQ(fixed, IsPtInPolygon(poly, pt)) << k;
+        ASSERT_EQ(caller, IsPtInPolygonTol(poly, pt, tol)) << k;
+        results[0][fixed]++;
+        results[1][caller]++;
+    }
+    for (const auto& r : results) {
+        for (int n : r) {
+            EXPECT_GT(n, 5000);
+        }
     }
 }
 
