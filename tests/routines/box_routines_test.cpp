@@ -214,6 +214,17 @@ TEST(BoxBoxSpanAlongDir, DirectionsLongEnoughToOverflowKeepTheirLine) {
     EXPECT_NEAR(7.0 / std::sqrt(2.0), BoxBoxSpanAlongDir(a, b, XYZ(1, 1, 0)), 1e-14);
 }
 
+TEST(BoxBoxSpanAlongDir, ANonFiniteDirectionGivesMinusOne) {
+    // Its unit direction holds a NaN, so is every foot and every distance,
+    // and none is above the starting -1.
+    const BOX3D a = kUnit, b = Box(5, 0, 0, 6, 1, 1);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const XYZ& dir : {XYZ(inf, 0, 0), XYZ(0, -inf, 1), XYZ(nan, 0, 0), XYZ(1, 1, nan)}) {
+        EXPECT_EQ(-1.0, BoxBoxSpanAlongDir(a, b, dir));
+    }
+}
+
 // The reference span: the corners' projections onto the unit direction in
 // long double, and the larger of max(a) - min(b) and max(b) - min(a).
 L ReferenceSpan(const BOX3D& a, const BOX3D& b, const XYZ& dir) {

@@ -53,13 +53,14 @@ KORVEL_ROUTINE int IsBox3Intersect(const BOX3D& a, const BOX3D& b, const BOX3D& 
 /// Ordinal 86. The extent of the pair a, b along dir: each of the eight
 /// corners of both boxes is replaced by its foot on the line through the
 /// origin and E = 100 dir (PtLnFoot), and the result is the largest
-/// PtPtDist between a foot of a and a foot of b, so never negative and
-/// independent of dir's length and sense. When E is shorter than 1e-5
-/// (strict: dir shorter than about 1e-7, (0, 0, 0) included) the corners
-/// stay unprojected and the result is the largest corner-to-corner distance
-/// of the pair. A direction so long that |E| overflows is scaled down by a
-/// power of two first, which keeps the line; without that the unit
-/// direction would come out as zeros or NaN and the span as 0 or -1.
+/// PtPtDist between a foot of a and a foot of b, so never negative for a
+/// finite direction and independent of dir's length and sense. When E is
+/// shorter than 1e-5 (strict: dir shorter than about 1e-7, (0, 0, 0)
+/// included) the corners stay unprojected and the result is the largest
+/// corner-to-corner distance of the pair. A direction so long that |E| overflows is scaled down by
+/// a power of two first, which keeps the line; without that the unit direction would come out as
+/// zeros or NaN and the span as 0 or -1. A direction with an infinite or NaN component makes every
+/// foot NaN, and the result is then the starting value -1.
 KORVEL_ROUTINE double BoxBoxSpanAlongDir(const BOX3D& a, const BOX3D& b, const XYZ& dir);
 
 /// Ordinal 83. A new array of the bounding boxes of the list's triangles,
