@@ -898,8 +898,8 @@ TEST(LnConicIntersect, CoefficientBoundsAreStrict) {
 // Golden bits of each routine's formula, worked out separately for inputs
 // where the obvious other orderings round differently (the foot by
 // projection, x of two lines by Cramer's rule, the crossing as
-// P1 + r (P2 - P1) or from the second segment, the conic's roots as
-// (r - Qb) / (2 Qa)); each is also held within a few ulps of a long double
+// P1 + r (P2 - P1) or from the second segment, the conic's x^2 coefficient
+// with kxy (a b)); each is also held within a few ulps of a long double
 // reference.
 TEST(PtLnFoot2d, RoundsAsItsFormulaRounds) {
     double fx = kSentinel, fy = kSentinel;
@@ -958,6 +958,150 @@ TEST(LnConicIntersect, RoundsAsItsFormulaRounds) {
                                         k[4] * y + k[5]),
                     1e-12);
     }
+}
+
+// More golden bits, worked out separately from the formulas as written with
+// every operation rounded to double, for inputs where the other groupings
+// of the same terms round differently: in the coefficients of the quadratic
+// on the line (b^2 as a unit or as two factors, kxy a b as (kxy a) b or
+// kxy (a b), 2 a c kyy with kyy last, the sums taken left to right) and in
+// y from x, -(a x + c) / b rather than -(a / b) x - c / b.
+TEST(LnConicIntersect, RoundsAsItsCoefficientsRound) {
+    struct Case {
+        double a, b, c, k[6];
+        double px, py, qx, qy;
+    };
+    const Case cases[] = {
+        {-2.92,
+         1.51,
+         -2.93,
+         {-1.77, -2.34, 2.99, -1.24, 2.03, 1.42},
+         -0x1.642e9765d4309p+0,
+         -0x1.8011708822012p-1,
+         -0x1.0c0aed60f5d68p-1,
+         0x1.db2634f6838bbp-1},
+        {-1.87,
+         -0.71,
+         1.08,
+         {1.6, 0.86, 1.74, 0.86, -1.6, -2.26},
+         0x1.a56aab3401e31p-1,
+         -0x1.4b1c8cd4b20a6p-1,
+         -0x1.19ef1889347e8p+0,
+         0x1.1afde22f133dbp+2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.a << " " << c.b << " " << c.c);
+        XYZ p(kSentinel, kSentinel, kSentinel), q(kSentinel, kSentinel, kSentinel);
+        ASSERT_EQ(1, LnConicIntersect(c.a, c.b, c.c, c.k[0], c.k[1], c.k[2], c.k[3], c.k[4], c.k[5],
+                                      &p, &q));
+        EXPECT_EQ(c.px, p.x);
+        EXPECT_EQ(c.py, p.y);
+        EXPECT_EQ(c.qx, q.x);
+        EXPECT_EQ(c.qy, q.y);
+        for (const XYZ& pt : {p, q}) {
+            const L x = pt.x, y = pt.y;
+            EXPECT_NEAR(0.0, static_cast<double>(c.a * x + c.b * y + c.c), 1e-14);
+            EXPECT_NEAR(0.0,
+                        static_cast<double>(c.k[0] * x * x + c.k[1] * y * y + c.k[2] * x * y +
+                                            c.k[3] * x + c.k[4] * y + c.k[5]),
+                        1e-12);
+        }
+    }
+}
+
+// On a vertical line the conic's y terms: L = ky - (c kxy) / a and
+// M = (kxx c^2) / a^2 - (kx c) / a + k0, each grouped as written; the other
+// readings (kxx c c / a^2, kxx (c / a)^2, kxx c^2 / a / a, kx (c / a),
+// c (kxy / a), M summed from the right) each change a bit of y here.
+TEST(LnConicIntersect, RoundsAsItsFormulaRoundsOnAVerticalLine) {
+    const double a = -1.77, c = 1.57;
+    const double k[6] = {0.43, 0.86, -1.78, -2.32, 1.3, 1.03};
+    XYZ p(kSentinel, kSentinel, kSentinel), q(kSentinel, kSentinel, kSentinel);
+    ASSERT_EQ(1, LnConicIntersect(a, 0, c, k[0], k[1], k[2], k[3], k[4], k[5], &p, &q));
+    EXPECT_EQ(0x1.c6259ac1ced33p-1, p.x);
+    EXPECT_EQ(0x1.12767d2c20087p+0, p.y);
+    EXPECT_EQ(0x1.c6259ac1ced33p-1, q.x);
+    EXPECT_EQ(-0x1.7ee696500b0e7p-1, q.y);
+    for (const XYZ& pt : {p, q}) {
+        const L x = pt.x, y = pt.y;
+        EXPECT_NEAR(0.0, static_cast<double>(a * x + c), 1e-15);
+        EXPECT_NEAR(0.0,
+                    static_cast<double>(k[0] * x * x + k[1] * y * y + k[2] * x * y + k[3] * x +
+                                        k[4] * y + k[5]),
+                    1e-13);
+    }
+}
+
+// The discriminant is formed and tested before the test of the x^2
+// coefficient when y is substituted, but on a vertical line only when the
+// y^2 coefficient is 1e-5 or more. The same quadratic, 5e-6 t^2 + 0.0625 t
+// + 1024 (disc = 0.00390625 - 0.02048, well below -1e-5), is therefore
+// refused along y = 0 and solved as linear along x = 0, t = -1024 / 0.0625.
+TEST(LnConicIntersect, TheDiscriminantComesBeforeTheLinearFallbackOnlyWhenYIsSubstituted) {
+    XYZ p(kSentinel, kSentinel, kSentinel), q(kSentinel, kSentinel, kSentinel);
+    EXPECT_EQ(0, LnConicIntersect(0, 1, 0, 5e-6, 0, 0, 0.0625, 0, 1024, &p, &q));
+    EXPECT_EQ(kSentinel, p.x);
+    EXPECT_EQ(kSentinel, p.y);
+    EXPECT_EQ(kSentinel, q.x);
+    EXPECT_EQ(kSentinel, q.y);
+    EXPECT_EQ(kSentinel, p.z);
+    ASSERT_EQ(1, LnConicIntersect(1, 0, 0, 0, 5e-6, 0, 0, 0.0625, 1024, &p, &q));
+    EXPECT_EQ(0.0, p.x);
+    EXPECT_EQ(-16384.0, p.y);
+    EXPECT_EQ(0.0, q.x);
+    EXPECT_EQ(-16384.0, q.y);
+    EXPECT_EQ(0.0, p.z);
+    EXPECT_EQ(0.0, q.z);
+    // With a discriminant of 0 or more both branches take the linear root:
+    // 5e-6 t^2 + 1 t + 0.5 gives t = -0.5.
+    for (int vertical = 0; vertical < 2; ++vertical) {
+        SCOPED_TRACE(vertical ? "x = 0" : "y = 0");
+        p = q = XYZ(kSentinel, kSentinel, kSentinel);
+        ASSERT_EQ(1, vertical ? LnConicIntersect(1, 0, 0, 0, 5e-6, 0, 0, 1, 0.5, &p, &q)
+                              : LnConicIntersect(0, 1, 0, 5e-6, 0, 0, 1, 0, 0.5, &p, &q));
+        EXPECT_EQ(-0.5, vertical ? p.y : p.x);
+        EXPECT_EQ(-0.5, vertical ? q.y : q.x);
+        EXPECT_EQ(0.0, vertical ? p.x : p.y);
+        EXPECT_EQ(0.0, vertical ? q.x : q.y);
+    }
+}
+
+// Golden bits of the closest approach: where the parameters divided by h
+// and the point taken on the first line differ from dividing by multiplying
+// with 1 / h, from h as the squared cross product, from u as d1.p2 - d1.p1
+// and from the point on the second line.
+TEST(LnLnParams2d, RoundsAsItsFormulaRounds) {
+    const XY p1(-3.58, -8.44), d1(2.19, -0.16), p2(3.94, 6.82), d2(1.28, 2.53);
+    double t1 = kSentinel, t2 = kSentinel;
+    XY pt(kSentinel, kSentinel);
+    ASSERT_EQ(1, LnLnParams2d(p1, d1, p2, d2, &t1, &t2, &pt));
+    EXPECT_EQ(-0x1.6995f6d48b433p-4, t1);
+    EXPECT_EQ(-0x1.81aa9a513e991p+2, t2);
+    EXPECT_EQ(-0x1.e2fc6c551b218p+1, pt.x);
+    EXPECT_EQ(-0x1.0da0c5c57e8bcp+3, pt.y);
+    // The crossing by cross products in long double.
+    const L wx = L(p2.x) - p1.x, wy = L(p2.y) - p1.y;
+    const L cross = L(d1.x) * d2.y - L(d1.y) * d2.x;
+    const L s1 = (wx * d2.y - wy * d2.x) / cross, s2 = (wx * d1.y - wy * d1.x) / cross;
+    EXPECT_NEAR(static_cast<double>(s1), t1, 4e-15);
+    EXPECT_NEAR(static_cast<double>(s2), t2, 1e-14);
+    EXPECT_NEAR(static_cast<double>(p1.x + s1 * d1.x), pt.x, 1e-14);
+    EXPECT_NEAR(static_cast<double>(p1.y + s1 * d1.y), pt.y, 1e-14);
+}
+
+// Each line's constant is taken at its first point, C1 = -(A1 x1 + B1 y1)
+// and C2 = -(A2 x3 + B2 y3); at the second points, or as y1 x2 - x1 y2, or
+// x by Cramer's rule or from the first line, a bit of the result changes.
+TEST(LnLnIntersectPts, TakesEachConstantAtTheLinesFirstPoint) {
+    double x = kSentinel, y = kSentinel;
+    ASSERT_EQ(1, LnLnIntersectPts(-5.2, 4.12, -0.63, 0.53, -6.7, -5.91, -2.43, 0.25, &x, &y));
+    EXPECT_EQ(-0x1.ab73dbe55f33bp+0, x);
+    EXPECT_EQ(0x1.58c6244e08095p+0, y);
+    const L dx = L(-0.63) - -5.2, dy = L(0.53) - 4.12, ex = L(-2.43) - -6.7, ey = L(0.25) - -5.91;
+    const L wx = L(-6.7) - -5.2, wy = L(-5.91) - 4.12;
+    const L r = (wx * ey - wy * ex) / (dx * ey - dy * ex);
+    EXPECT_NEAR(static_cast<double>(-5.2 + r * dx), x, 1e-14);
+    EXPECT_NEAR(static_cast<double>(4.12 + r * dy), y, 1e-14);
 }
 
 // A conic through the two points (x1, y1) and (x2, y2), its x^2, y^2 and x y

@@ -40,8 +40,8 @@ KORVEL_ROUTINE void LnCoefPtDir(double dx, double dy, double px, double py, doub
 /// equations solved by Cramer's rule with det = A1 B2 - A2 B1,
 /// fx = (B1 C2 - B2 C1) / det, fy = (A2 C1 - A1 C2) / det; returns 1. Returns
 /// 0 and writes neither when LnCoef2Pts returns 0 or |det| <= 1e-12
-/// (inclusive); det is minus the squared distance of the two points, so
-/// points 1e-6 or less apart give 0.
+/// (inclusive); det is minus the squared distance of the two points, as
+/// rounded, so points about 1e-6 or less apart give 0.
 KORVEL_ROUTINE int PtLnFoot2d(double px, double py, double x1, double y1, double x2, double y2,
                               double* fx, double* fy);
 
@@ -64,7 +64,7 @@ KORVEL_ROUTINE double PtSegNearest2d(double px, double py, double x1, double y1,
 
 /// Ordinal 20. The distance from P to the line through the two points: to
 /// the foot PtLnFoot2d, or to (x1, y1) when the foot cannot be found (points
-/// 1e-6 or less apart).
+/// about 1e-6 or less apart).
 KORVEL_ROUTINE double PtLnDist2d(double px, double py, double x1, double y1, double x2, double y2);
 
 /// Ordinal 21. The distance from P to the segment. When PtLnFoot2d returns 0,
