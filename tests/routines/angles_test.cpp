@@ -179,6 +179,11 @@ const AngleCase kAtan2Cases[] = {
     {"TinyUpAndRightIsHalfPi", 0, 0, 5e-6, 5e-6, kHalfPi},
     {"TinyDownAndRightIsThreeHalvesPi", 0, 0, 5e-6, -5e-6, kThreeHalfPi},
     {"TinyRightIsZero", 0, 0, 5e-6, 0, 0.0},
+    // Along the axes each tolerance is inclusive: dx of exactly 1e-5 is still
+    // on the y axis, up or down, and dy of exactly 1e-5 on the x axis.
+    {"DxAtTheToleranceUpIsHalfPi", 0, 0, 1e-5, 5e-6, kHalfPi},
+    {"DxAtTheToleranceDownIsThreeHalvesPi", 0, 0, 1e-5, -5e-6, kThreeHalfPi},
+    {"DyAtTheToleranceLeftIsPi", 0, 0, -5e-6, 1e-5, kPi},
 };
 
 class Atan2Table : public ::testing::TestWithParam<AngleCase> {};
@@ -277,6 +282,17 @@ TEST_P(RoundToTable, RoundsHalfAwayFromZero) {
 
 INSTANTIATE_TEST_SUITE_P(RoundTo, RoundToTable, ::testing::ValuesIn(kRoundCases),
                          CaseName<RoundCase>);
+
+TEST(RoundTo, HalvesOfLargeStepsUseTheNearestPowerOfTen) {
+    // 1.5 steps of 10^5 round to 2 steps: with the double nearest 1e-5 the
+    // scaled 1.5 is not below the half. The power an ulp below it would
+    // scale 1.5 to just under the half and give one step, about 100000.
+    // Dividing by the inexact power may miss 200000 by an ulp (2.9e-11).
+    EXPECT_NEAR(200000.0, RoundTo(150000, -5), 3e-11);
+    EXPECT_NEAR(-200000.0, RoundTo(-150000, -5), 3e-11);
+    EXPECT_NEAR(2e6, RoundTo(1.5e6, -6), 5e-10);
+    EXPECT_NEAR(-2e6, RoundTo(-1.5e6, -6), 5e-10);
+}
 
 // The older procedure, step by step: a tiny input, or -0, was replaced by
 // +1e-5 before rounding. It is kept here as an independent statement of the

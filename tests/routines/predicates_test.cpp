@@ -9,6 +9,7 @@
 #include <korvel/legacy/plane.h>
 #include <korvel/legacy/points.h>
 #include <korvel/routines/predicates.h>
+#include <korvel/routines/primitives.h>
 
 #include "case_name.h"
 #include "golden_inputs.h"
@@ -89,6 +90,15 @@ constexpr double kTriangleEdge = 0x1.2515fdab8464ep-8;
 // segment ab: 9.999999747378752e-06 for j = 2748779 and
 // 1.0000003385357559e-05 for j = 2748780.
 constexpr double kUnder = 2748779 * 0x1p-40, kOver = 2748780 * 0x1p-40;
+
+// Sags of exactly the double 1e-5, for the strict sense of both distance
+// tests. With B = 1.2000000000000002e-05 and D = 1.1000000000000001e-05,
+// 2 D - B is exactly 1e-5. The apex (B/2, kApexY, 0) is D from both (0, 0, 0)
+// and (B, 0, 0); the point (kFarX, kFarY, 0) is B from (0, 0, 0) and D from
+// (D, 0, 0); PtPtDist gives those lengths to the bit (checked below).
+constexpr double kSagB = 0x1.92a737110e455p-17, kSagD = 0x1.711947cfa26a3p-17;
+constexpr double kApexY = 0x1.355b48aacc7abp-17;
+constexpr double kFarX = 0x1.b7420d86f84b9p-18, kFarY = 0x1.517adae8df118p-17;
 
 const Answer kAnswers[] = {
     {"IsValEqual_TwiceTheToleranceApart", [] { return IsValEqual(0, 2e-5); }, 0},
@@ -175,6 +185,13 @@ const Answer kAnswers[] = {
      [] { return IsTriangleValid(XYZ(0, 0, 0), XYZ(2, 0, 0), XYZ(0, 2, 0)); }, 1},
     {"IsTriangleValid_Collinear",
      [] { return IsTriangleValid(XYZ(0, 0, 0), XYZ(1, 1, 1), XYZ(3, 3, 3)); }, 0},
+    // The area against which the square's bound stands is sqrt(5e-6), about
+    // 2.24e-3: legs 1 and 4e-3 (area 2e-3) are short of it, 1 and 4.6e-3
+    // (area 2.3e-3) are not.
+    {"IsTriangleValid_AreaTwoThousandthsIsNot",
+     [] { return IsTriangleValid(XYZ(0, 0, 0), XYZ(1, 0, 0), XYZ(0, 4e-3, 0)); }, 0},
+    {"IsTriangleValid_AreaAboveTheBound",
+     [] { return IsTriangleValid(XYZ(0, 0, 0), XYZ(0, 0, 4.6e-3), XYZ(1, 0, 0)); }, 1},
     // Area 5e-4: above 1e-5 as an area, but 0.5 |n|^2 = 5e-7 is not.
     {"IsTriangleValid_TestsTheSquareNotTheArea",
      [] { return IsTriangleValid(XYZ(0, 0, 0), XYZ(1, 0, 0), XYZ(0, 1e-3, 0)); }, 0},
@@ -240,6 +257,14 @@ const Answer kAnswers[] = {
     // about 2e-5 and does not.
     {"IsPtsCollinear_LongSegmentSmallSag",
      [] { return IsPtsCollinear(XYZ(0, 0, 0), XYZ(1000, 0, 0), XYZ(500, 0.05, 0)); }, 1},
+    // Both distance tests are strict: c between a and b with d1 + d2 - d3
+    // exactly 1e-5 (and d3 - |d1 - d2| = B above it) is not on the line; nor
+    // is c beyond b with d3 - |d1 - d2| exactly 1e-5 (and d1 + d2 - d3 about
+    // B).
+    {"IsPtsCollinear_BetweenSagExactlyTheToleranceIsNot",
+     [] { return IsPtsCollinear(XYZ(0, 0, 0), XYZ(kSagB, 0, 0), XYZ(kSagB / 2, kApexY, 0)); }, 0},
+    {"IsPtsCollinear_BeyondSagExactlyTheToleranceIsNot",
+     [] { return IsPtsCollinear(XYZ(0, 0, 0), XYZ(kSagD, 0, 0), XYZ(kFarX, kFarY, 0)); }, 0},
     {"IsPtsCollinear_LongSegmentLargerSag",
      [] { return IsPtsCollinear(XYZ(0, 0, 0), XYZ(1000, 0, 0), XYZ(500, 0, 0.1)); }, 0},
 };
@@ -268,6 +293,19 @@ TEST(PredicateInputs, CraftedEdgesRoundAsTheirCommentsSay) {
     const L sagLarge = 2 * std::sqrt(L(500) * 500 + L(0.1) * L(0.1)) - 1000;
     EXPECT_NEAR(5e-6, static_cast<double>(sagSmall), 1e-9);
     EXPECT_NEAR(2e-5, static_cast<double>(sagLarge), 1e-9);
+    // The exact sags: 2 D - B is 1e-5 in long double, and the lengths as the
+    // distance routine gives them.
+    EXPECT_EQ(L(1e-5), 2 * L(kSagD) - L(kSagB));
+    const XYZ origin(0, 0, 0), apex(kSagB / 2, kApexY, 0), beyond(kFarX, kFarY, 0);
+    EXPECT_EQ(kSagD, PtPtDist(apex, origin));
+    EXPECT_EQ(kSagD, PtPtDist(apex, XYZ(kSagB, 0, 0)));
+    EXPECT_EQ(kSagB, PtPtDist(beyond, origin));
+    EXPECT_EQ(kSagD, PtPtDist(beyond, XYZ(kSagD, 0, 0)));
+    // The true lengths agree to within an ulp or two: a right geometry.
+    EXPECT_NEAR(kSagD,
+                static_cast<double>(std::sqrt(L(kSagB / 2) * (kSagB / 2) + L(kApexY) * kApexY)),
+                4e-21);
+    EXPECT_NEAR(kSagB, static_cast<double>(std::sqrt(L(kFarX) * kFarX + L(kFarY) * kFarY)), 4e-21);
 }
 
 TEST(IsPtsCollinear, IsSymmetricInAAndBAndKeepsTheCallersCopies) {
@@ -307,6 +345,11 @@ const PlaneSameCase kPlaneSameCases[] = {
     {"ConstantsJustBeyond", 0, 0, 1, 0, 0, 0, 1, Above(1e-5), 0},
     {"NegatedConstantsAtTheTolerance", 0, 0, 1, 0, 0, 0, -1, 1e-5, 1},
     {"NegatedConstantsJustBeyond", 0, 0, 1, 0, 0, 0, -1, Above(1e-5), 0},
+    // z = -2e-5 and -z - 1e-5 = 0, i.e. z = -1e-5: opposite normals, the
+    // constants of one sign and 2e-5 - 1e-5 exactly 1e-5 once the second is
+    // turned (inclusive); a constant one ulp nearer zero than -1e-5 is beyond.
+    {"OppositeNormalsConstantsAtTheTolerance", 0, 0, 1, 2e-5, 0, 0, -1, -1e-5, 1},
+    {"OppositeNormalsConstantsJustBeyond", 0, 0, 1, 2e-5, 0, 0, -1, -Below(1e-5), 0},
     // |(1e-5, 0, 1) x (0, 0, 1)| = 1e-5 exactly: not parallel (strict).
     {"NormalsCrossAtTheTolerance", 1e-5, 0, 1, 0, 0, 0, 1, 0, 0},
     {"NormalsCrossJustInside", Below(1e-5), 0, 1, 0, 0, 0, 1, 0, 1},
@@ -521,6 +564,28 @@ XYZ DrawPoint(std::mt19937& rng, double lo, double hi) {
 
 L Residual(const double plane[4], const XYZ& p) {
     return L(plane[0]) * p.x + L(plane[1]) * p.y + L(plane[2]) * p.z + plane[3];
+}
+
+TEST(IsPtsCoplanar, ThePointOffTheLineIsSoughtFromTheSecondPointOn) {
+    // pts[1] is the same position as pts[0] by the per-component test, so q
+    // is pts[2]; but pts[1] is more than 1e-5 off the line through pts[0]
+    // and q by the distance test, so it is the third point of the plane,
+    // before pts[3]. That plane holds the x axis and (0, 1, 1): pts[3] is
+    // about 0.707 from it. Seeking r only after q would take pts[3] and the
+    // plane z = 0, on which pts[1] lies within 1e-5.
+    const XYZ pts[4] = {{0, 0, 0}, {0, 9e-6, 9e-6}, {1, 0, 0}, {0, 1, 0}};
+    const XYZW ptsW[4] = {{0, 0, 0, 5}, {0, 9e-6, 9e-6, 5}, {1, 0, 0, 5}, {0, 1, 0, 5}};
+    const double h = static_cast<double>(std::sqrt(0.5L));
+    double plane[4] = {kSentinel, kSentinel, kSentinel, kSentinel};
+    double planeW[4] = {kSentinel, kSentinel, kSentinel, kSentinel};
+    EXPECT_EQ(0, IsPtsCoplanar(pts, 4, plane));
+    EXPECT_EQ(0, IsPtsCoplanarW(ptsW, 4, planeW));
+    for (const double* p : {plane, planeW}) {
+        EXPECT_EQ(0.0, p[0]);
+        EXPECT_NEAR(-h, p[1], 1e-15);
+        EXPECT_NEAR(h, p[2], 1e-15);
+        EXPECT_EQ(0.0, p[3]);
+    }
 }
 
 TEST(IsPtsCoplanar, RandomPointsOfAPlaneGiveItAndARaisedOneBreaksIt) {

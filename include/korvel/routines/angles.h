@@ -41,7 +41,9 @@ KORVEL_ROUTINE double PtPtAtan2(double x1, double y1, double x2, double y2);
 /// ceil(a x - 0.5) / a, and +0 whenever that is zero, so a negative number
 /// or -0 that rounds to zero gives +0, never -0. The sum a x +- 0.5 is
 /// rounded to double before floor or ceil, so a value within an ulp below a
-/// half may round up (0.49999999999999994 to 0 decimals gives 1). For digits
+/// half may round up (0.49999999999999994 to 0 decimals gives 1). For
+/// negative digits a is not exact, and the quotient may miss the multiple of
+/// 10^-digits by an ulp (RoundTo(150000, -5) is 199999.99999999997). For digits
 /// above 308 or below -323, or when a x overflows, the result is NaN or
 /// infinite, not a rounding of x.
 KORVEL_ROUTINE double RoundTo(double x, int digits);

@@ -54,7 +54,8 @@ KORVEL_ROUTINE int IsVecParallel(const XYZ& u, const XYZ& v, double cosTol);
 
 /// Ordinal 95. 1 when 0.5 |(b - a) x (c - a)|^2 >= 1e-5 (inclusive), else 0.
 /// The squared cross product is tested, not the area: the triangle is valid
-/// when its area is at least sqrt(2.5e-6), about 1.58e-3.
+/// when its area, half the cross product's length, is at least sqrt(5e-6),
+/// about 2.24e-3.
 KORVEL_ROUTINE int IsTriangleValid(const XYZ& a, const XYZ& b, const XYZ& c);
 
 /// Ordinal 94. Whether a, b and c (all taken by value) lie on one line.
