@@ -7,8 +7,6 @@
 
 #if defined(_WIN32)
 #include <charconv>
-#include <clocale>
-#include <string>
 #include <system_error>
 #endif
 
@@ -24,11 +22,12 @@ namespace {
 // locale with uselocale for the duration of one formatted call, and the
 // thread's previous locale is put back on every path. uselocale changes the
 // calling thread only: the global locale and the other threads never see it.
-// Windows has no uselocale: its form follows the POSIX one below.
+// Windows has no uselocale and formats and reads without any locale instead:
+// its form follows the POSIX one below.
 //
-// Choice: if the C locale cannot be created (only when memory is exhausted),
-// nothing is written or read and the call reports failure; the record is
-// never written with the host's conventions instead.
+// Choice (POSIX): if the C locale cannot be created (only when memory is
+// exhausted), nothing is written or read and the call reports failure; the
+// record is never written with the host's conventions instead.
 
 #if !defined(_WIN32)
 
@@ -110,15 +109,16 @@ KORVEL_RECORD_SCANF int ScanC(std::FILE* stream, const char* format, ...) {
 // locale; the line is then written with one fwrite. A stream opened in text
 // mode turns the '\n' into CR LF, as any line end of the caller's stream.
 //
-// Reading keeps the C library's formatted read (mingw-w64's, which reads
-// "inf", "nan" and exponent notation like glibc's) under the C locale made
-// the calling thread's own for the one call: _configthreadlocale gives the
-// thread a locale of its own, LC_NUMERIC is set to "C" there, and both the
-// thread's LC_NUMERIC and its per-thread mode are put back afterwards, so
-// neither the global locale nor any other thread sees the change.
-//
-// Choice: if the thread's own locale cannot be set to "C", nothing is read
-// and the call reports failure, as on POSIX.
+// Reading does not use the C run-time's formatted read either: mingw-w64's
+// loses the sign of "-nan", and any of them reads under the thread's locale.
+// ScanRecordNumbers (in the header) reads each number as glibc's "%lf"
+// reads it in the C locale, the same characters consumed and the same value
+// stored, converting with std::from_chars, which never looks at a locale. So
+// on Windows no locale is set, not even for the one call, and a host's
+// global or per-thread locale can neither change a record nor be changed by
+// one. What remains of the platform is the stream itself: one opened in text
+// mode turns CR LF into '\n' and ends the input at a Ctrl-Z (0x1A), which
+// in binary mode, as on Linux, is an unreadable character.
 
 /// The longest "%lf" of a double: a sign, 309 integer digits, the point and
 /// six decimals.
@@ -147,54 +147,12 @@ int PrintLineC(std::FILE* stream, const double* values, int count) {
     return std::fwrite(line, 1, size, stream) == size ? static_cast<int>(size) : -1;
 }
 
-/// Makes "C" the calling thread's own LC_NUMERIC for the scope's lifetime,
-/// then restores the thread's previous LC_NUMERIC and per-thread mode.
-class CLocaleScope {
-public:
-    CLocaleScope() : previousMode_(_configthreadlocale(0)) {
-        // The enabling call's result is not checked: some run-times report
-        // the previous mode there, others -1 (Wine's msvcrt); what counts is
-        // whether LC_NUMERIC can then be read and set.
-        _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
-        const char* current = std::setlocale(LC_NUMERIC, nullptr);
-        if (current != nullptr) {
-            previousNumeric_ = current;
-            active_ = std::setlocale(LC_NUMERIC, "C") != nullptr;
-        }
-        if (!active_) {
-            _configthreadlocale(previousMode_);
-        }
-    }
-    ~CLocaleScope() {
-        if (active_) {
-            std::setlocale(LC_NUMERIC, previousNumeric_.c_str());
-            _configthreadlocale(previousMode_);
-        }
-    }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-    /// False when the C locale could not be installed.
-    bool Active() const { return active_; }
-
-private:
-    int previousMode_;
-    std::string previousNumeric_;
-    bool active_ = false;
-};
-
-/// vfscanf under the C locale: the number of fields stored, EOF, or -1 when
-/// the locale could not be installed (nothing read).
-int ScanC(std::FILE* stream, const char* format, ...) {
-    const CLocaleScope scope;
-    if (!scope.Active()) {
-        return -1;
-    }
-    std::va_list args;
-    va_start(args, format);
-    const int result = std::vfscanf(stream, format, args);
-    va_end(args);
-    return result;
+/// The read of one line on Windows: the same signature as the POSIX form;
+/// the count of fields alone decides the line kind, as for the write.
+template <typename... Fields>
+int ScanC(std::FILE* stream, const char* /*format*/, Fields... fields) {
+    double* const array[] = {fields...};
+    return korvel::legacy::ScanRecordNumbers(stream, array, static_cast<int>(sizeof...(Fields)));
 }
 
 /// The write of one line on Windows: the same signature as the POSIX form,

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "interface/pins.h"
+#include "legacy/record_format.h"
 #if defined(_WIN32)
 #include "windows/temp_file.h"
 #endif
@@ -37,6 +38,7 @@
 #include <limits>
 #include <locale.h>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <random>
 #include <string>
@@ -93,6 +95,10 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 File TempFile() {
 #if defined(_WIN32)
+    // One thread at a time: the name is chosen free and then created, and two
+    // threads between those steps could choose the same one.
+    static std::mutex creating;
+    const std::lock_guard<std::mutex> lock(creating);
     return File(korvel_test::TempStream(), &std::fclose);
 #else
     return File(std::tmpfile(), &std::fclose);
@@ -124,6 +130,15 @@ std::string ReadGolden(const std::string& file) {
     std::ifstream in(std::string(KORVEL_RECORDS_DATA_DIR) + "/" + file, std::ios::binary);
     EXPECT_TRUE(in) << "missing golden file " << file;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// The text with each '\n' turned into CR LF.
+std::string WithCrLf(const std::string& text) {
+    std::string crlf;
+    for (const char ch : text) {
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    }
+    return crlf;
 }
 
 template <class T>
@@ -337,6 +352,19 @@ TEST_P(GoldenRecord, LoadReadsTheGoldenFields_AndSavesTheSameBytesAgain) {
     EXPECT_EQ(Contents(out.get()), golden);
 }
 
+// A record written through a text-mode stream on Windows ends its lines with
+// CR LF; read back through a binary stream (or on Linux) the CR is white
+// space between numbers.
+TEST_P(GoldenRecord, LoadReadsCrLfLineEnds_AndTheWholeRecord) {
+    const GoldenCase& c = GetParam();
+    File in = StreamWith(WithCrLf(ReadGolden(c.file)));
+    ASSERT_TRUE(in);
+    std::vector<double> fields;
+    EXPECT_EQ(c.load(in.get(), &fields, nullptr), 1);
+    EXPECT_TRUE(SameFields(fields, c.fields));
+    EXPECT_EQ(std::fgetc(in.get()), EOF) << "the last CR LF was read too";
+}
+
 TEST_P(GoldenRecord, MapPointerReturnsOneAndChangesNothing) {
     const GoldenCase& c = GetParam();
     int key = 0;
@@ -497,6 +525,67 @@ INSTANTIATE_TEST_SUITE_P(ShortOrMalformed_ReturnZeroAndKeepTheUnreadFields, Lega
                                            LoadCase{"DecimalComma", "1,5 2 3", 0, 1, 9, 9}),
                          CaseName<LoadCase>);
 
+// Where Load leaves the stream, with what it stored: the C library's "%lf"
+// takes the longest prefix that can begin a number, converts the longest
+// number at its start and drops the rest of it, and puts back the one
+// character that ended the prefix. Each case as glibc reads it.
+struct StopCase {
+    std::string name;
+    std::string text;
+    int result;
+    double x, y, z;   // the XYZ after Load, starting from (9, 9, 9)
+    std::string rest; // what the stream holds after Load
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LegacyRecordStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(LegacyRecordStop, XyzLoadStopsWhereTheCReaderStops) {
+    const StopCase& c = GetParam();
+    File f = StreamWith(c.text);
+    ASSERT_TRUE(f);
+    XYZ p(9, 9, 9);
+    EXPECT_EQ(p.Load(f.get()), c.result);
+    EXPECT_TRUE(SameFields(Fields(p), {c.x, c.y, c.z}));
+    std::string rest;
+    for (int ch = std::fgetc(f.get()); ch != EOF; ch = std::fgetc(f.get())) {
+        rest.push_back(static_cast<char>(ch));
+    }
+    EXPECT_EQ(rest, c.rest);
+}
+
+const double kMinSubnormal = std::numeric_limits<double>::denorm_min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, LegacyRecordStop,
+    ::testing::Values(
+        StopCase{"TrailingWhiteSpaceSkipped", "1 2 3\n \t\n7", 1, 1, 2, 3, "7"},
+        StopCase{"CommaAfterTheRecordKept", "1 2 3 ,4", 1, 1, 2, 3, ",4"},
+        StopCase{"ExponentWithoutDigitsDropped", "1e+ 2 3x", 1, 1, 2, 3, "x"},
+        StopCase{"SecondPointStartsTheNextNumber", "1.5.5 7", 1, 1.5, 0.5, 7, ""},
+        StopCase{"ExponentSignTwice", "0x1p+-3 1", 1, 1, -3, 1, ""},
+        StopCase{"ShortForms", "1E-2 .5e1 5.", 1, 0.01, 5, 5, ""},
+        StopCase{"Hexadecimal", "0x1.8p1 0X10 -0x.8", 1, 3, 16, -0.5, ""},
+        StopCase{"HexadecimalExtremes", "0x1P-1074 -0x1p1024 0xA.Bp0", 1, kMinSubnormal, -kInf,
+                 10.6875, ""},
+        StopCase{"HexadecimalPointAloneIsTheZero", "1 2 0x.p1", 1, 1, 2, 0, "p1"},
+        StopCase{"InfinitySpelledOut_NaNWithoutItsParenthesis", "infinity -Infinity NAN(1)", 1,
+                 kInf, -kInf, kNaN, "(1)"},
+        StopCase{"SignedSpecials_AndTheSmallestSubnormal", "+inf -0 4.9406564584124654e-324", 1,
+                 kInf, -0.0, kMinSubnormal, ""},
+        StopCase{"OutOfRangeToInfinityAndZeros", "1e400 -1e-400 2e-324", 1, kInf, -0.0, 0.0, ""},
+        StopCase{"BrokenInfinity_ItsNextCharacterConsumed", "infin 5 6 7", 0, 9, 9, 9, "5 6 7"},
+        StopCase{"BrokenNaN_ItsNextCharacterConsumed", "1 na 5", 0, 1, 9, 9, "5"},
+        StopCase{"LoneSign_TheBlankPutBack", "- 1 2 3", 0, 9, 9, 9, " 1 2 3"},
+        StopCase{"HexPrefixAlone", "1 2 0x", 0, 1, 2, 9, ""},
+        StopCase{"HexPrefixThenLetter", "1 2 0xg", 0, 1, 2, 9, "g"},
+        StopCase{"PointAlone", "1 2 .", 0, 1, 2, 9, ""},
+        StopCase{"ExponentLetterCannotStartANumber", "1e5e5 2", 0, 1e5, 9, 9, "e5 2"}),
+    CaseName<StopCase>);
+
 TEST(LegacyRecordLoad, ShortTransfFillsItsFieldsInRecordOrder_AndKeepsTheRest) {
     double m[4][4];
     for (auto& row : m) {
@@ -611,6 +700,204 @@ TEST(LegacyRecordLoad,
 }
 
 #if defined(__GLIBC__)
+// The reader of the Windows build, held to glibc's own formatted read on the
+// same text: the same result, the same bits in every field (sentinels where
+// nothing was stored) and the same characters left in the stream, for every
+// text of up to four characters over an alphabet of the characters that
+// matter, and for seeded joins of tokens that meet every rule of the
+// grammar (long digit strings, out-of-range values, spellings of infinity
+// and NaN that break off).
+
+struct ScanOutcome {
+    int result = 0;
+    std::uint64_t bits[3] = {};
+    std::string rest;
+};
+
+bool operator==(const ScanOutcome& a, const ScanOutcome& b) {
+    return a.result == b.result && std::memcmp(a.bits, b.bits, sizeof a.bits) == 0 &&
+           a.rest == b.rest;
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const char ch : text) {
+        if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else {
+            out.push_back(ch);
+        }
+    }
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& os, const ScanOutcome& o) {
+    os << "result " << o.result << ", bits";
+    for (const std::uint64_t b : o.bits) {
+        os << " " << std::hex << b << std::dec;
+    }
+    return os << ", rest \"" << Escaped(o.rest) << "\"";
+}
+
+/// One read of count numbers from text, by glibc (byGlibc) or by
+/// ScanRecordNumbers, from fields holding 9.
+ScanOutcome ScanText(const std::string& text, int count, bool byGlibc) {
+    std::string buffer = text + '\0'; // fmemopen needs a buffer of its own
+    File f(fmemopen(&buffer[0], text.size(), "r"), &std::fclose);
+    ScanOutcome o;
+    if (!f) {
+        o.result = -100;
+        return o;
+    }
+    double v[3] = {9, 9, 9};
+    if (byGlibc) {
+        static const char* const kFormats[] = {"%lf\n", "%lf %lf\n", "%lf %lf %lf\n"};
+        // Only the count's own fields are passed for storing.
+        o.result = std::fscanf(f.get(), kFormats[count - 1], &v[0], &v[1], &v[2]);
+    } else {
+        double* const fields[] = {&v[0], &v[1], &v[2]};
+        o.result = korvel::legacy::ScanRecordNumbers(f.get(), fields, count);
+    }
+    std::memcpy(o.bits, v, sizeof v);
+    for (int ch = std::fgetc(f.get()); ch != EOF; ch = std::fgetc(f.get())) {
+        o.rest.push_back(static_cast<char>(ch));
+    }
+    return o;
+}
+
+/// Counts the texts whose reads differ, printing the first few.
+class ScanComparison {
+public:
+    void Check(const std::string& text, int count) {
+        const ScanOutcome glibc = ScanText(text, count, true);
+        const ScanOutcome ours = ScanText(text, count, false);
+        if (!(glibc == ours)) {
+            if (++differences_ <= 10) {
+                ADD_FAILURE() << "\"" << Escaped(text) << "\" with " << count << " numbers: glibc "
+                              << glibc << "; ScanRecordNumbers " << ours;
+            }
+        }
+        ++checked_;
+    }
+    int differences() const { return differences_; }
+    long checked() const { return checked_; }
+
+private:
+    int differences_ = 0;
+    long checked_ = 0;
+};
+
+TEST(LegacyRecordScan, EveryShortTextReadsAsGlibcReadsIt) {
+    const std::string alphabet = " \n\r-+.019eExXpPnNaAiIfF,g";
+    ScanComparison compare;
+    std::vector<std::size_t> digits;
+    for (std::size_t length = 0; length <= 4; ++length) {
+        digits.assign(length, 0);
+        for (;;) {
+            std::string text;
+            for (const std::size_t d : digits) {
+                text.push_back(alphabet[d]);
+            }
+            compare.Check(text, 2);
+            std::size_t i = 0;
+            while (i < length && ++digits[i] == alphabet.size()) {
+                digits[i++] = 0;
+            }
+            if (i == length) {
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(compare.differences(), 0) << "of " << compare.checked() << " texts";
+}
+
+TEST(LegacyRecordScan, SeededJoinsOfTokensReadAsGlibcReadsThem) {
+    const std::string longDigits(400, '7');
+    const std::vector<std::string> tokens = {" ",
+                                             "\n",
+                                             "\r\n",
+                                             "\t",
+                                             "-",
+                                             "+",
+                                             ".",
+                                             "0",
+                                             "1",
+                                             "5",
+                                             "9",
+                                             "00",
+                                             "e",
+                                             "E",
+                                             "e+",
+                                             "e-",
+                                             "x",
+                                             "0x",
+                                             "0X",
+                                             "p",
+                                             "P",
+                                             "p-",
+                                             "a",
+                                             "f",
+                                             "F",
+                                             "nan",
+                                             "NaN",
+                                             "-nan",
+                                             "inf",
+                                             "INF",
+                                             "infinity",
+                                             "Infinity",
+                                             "infin",
+                                             "infinit",
+                                             "na",
+                                             "in",
+                                             "n",
+                                             "i",
+                                             "(",
+                                             ")",
+                                             ",",
+                                             "g",
+                                             "1e400",
+                                             "1e-400",
+                                             "-2e-324",
+                                             "3e-324",
+                                             "0x1p-1075",
+                                             "0x1.8p-1075",
+                                             "0x1p1024",
+                                             "0x1.fffffffffffff8p1023",
+                                             "1.7976931348623158e308",
+                                             "1.7976931348623159e308",
+                                             "2.4703282292062328e-324",
+                                             "123456789012345678901234567890",
+                                             "0." + longDigits,
+                                             longDigits,
+                                             "." + std::string(330, '0') + "1",
+                                             "1" + std::string(330, '0'),
+                                             "0x" + std::string(40, 'f'),
+                                             "e99999999999999999999",
+                                             "e-99999999999999999999",
+                                             "-0.000000",
+                                             "10000000000.000000",
+                                             "1.000000",
+                                             "0.0078125",
+                                             "4.9e-7"};
+    std::mt19937_64 rng(2024);
+    std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+    std::uniform_int_distribution<int> joins(1, 8);
+    std::uniform_int_distribution<int> counts(1, 3);
+    ScanComparison compare;
+    for (int round = 0; round < 100000; ++round) {
+        std::string text;
+        for (int j = joins(rng); j > 0; --j) {
+            text += tokens[pick(rng)];
+        }
+        compare.Check(text, counts(rng));
+    }
+    EXPECT_EQ(compare.differences(), 0) << "of " << compare.checked() << " texts";
+}
+
 /// A write-only stream whose sink refuses its first write and takes every
 /// later one, with a buffer of four bytes, so that the first line of a
 /// record fails and the lines after it go through.
@@ -743,8 +1030,18 @@ double RandomValue(std::mt19937_64& rng) {
     }
 }
 
+/// An infinity or a NaN as glibc's "%f" and "%g" spell it, sign included
+/// ("-nan" too: mingw-w64's printf writes a NaN of either sign as "nan").
+std::string NonFinite(double v) {
+    const char* name = std::isnan(v) ? "nan" : "inf";
+    return (std::signbit(v) ? "-" : "") + std::string(name);
+}
+
 /// text of one number as "%.6f" writes it under the C locale.
 std::string SixDecimals(double v) {
+    if (!std::isfinite(v)) {
+        return NonFinite(v);
+    }
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, "%.6f", v);
     return buffer;
@@ -752,6 +1049,9 @@ std::string SixDecimals(double v) {
 
 /// Full precision, so that Load must store exactly v.
 std::string Exact(double v) {
+    if (!std::isfinite(v)) {
+        return NonFinite(v);
+    }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17g", v);
     return buffer;
@@ -798,8 +1098,10 @@ void CheckRoundTrip(const char* name, const std::vector<int>& lines, std::uint64
         const std::vector<double> got = Fields(loaded);
         for (std::size_t i = 0; i < values.size(); ++i) {
             const double v = values[i];
-            // The independent rounding: the C library's "%.6f", read back.
-            const double rounded = std::strtod(SixDecimals(v).c_str(), nullptr);
+            // The independent rounding: the C library's "%.6f", read back;
+            // infinities and NaNs come back as themselves, sign included.
+            const double rounded =
+                std::isfinite(v) ? std::strtod(SixDecimals(v).c_str(), nullptr) : v;
             ASSERT_TRUE(SameValue(got[i], rounded)) << "round " << round << ", field " << i;
             if (std::isfinite(v)) {
                 // Within half a millionth, plus half an ulp of the result.
@@ -869,16 +1171,22 @@ TEST(LegacyRecordLocale, CommaLocaleSetGlobally_WritesAndReadsTheSameBytes) {
 #if defined(_WIN32)
 // Windows has no uselocale: a thread has a locale of its own once
 // _configthreadlocale(_ENABLE_PER_THREAD_LOCALE) is in force, and setlocale
-// then sets that thread's alone.
+// then sets that thread's alone. Wine's msvcrt keeps no per-thread locales
+// (its _configthreadlocale reports the global mode whatever was asked), so
+// there the same calls set the process's locale.
 
-/// Gives the calling thread a comma locale of its own for the scope's
-/// lifetime; Active() is false when the locale is missing.
+/// Gives the calling thread a comma locale for the scope's lifetime (its own
+/// where the run-time keeps per-thread locales) and puts back its previous
+/// locale and mode; Active() is false when the locale is missing.
 class ThreadCommaLocale {
 public:
     ThreadCommaLocale() : mode_(_configthreadlocale(0)) {
         _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
         saved_ = std::setlocale(LC_ALL, nullptr);
         active_ = std::setlocale(LC_ALL, kCommaLocale) != nullptr;
+        modeSet_ = _configthreadlocale(0);
+        const char* all = std::setlocale(LC_ALL, nullptr);
+        localeSet_ = all != nullptr ? all : "";
     }
     ~ThreadCommaLocale() {
         std::setlocale(LC_ALL, saved_.c_str());
@@ -888,17 +1196,23 @@ public:
     ThreadCommaLocale& operator=(const ThreadCommaLocale&) = delete;
 
     bool Active() const { return active_; }
-    /// Whether the thread still has its own locale and it is the comma one.
+    /// Whether the locale set is the thread's own.
+    bool PerThread() const { return modeSet_ == _ENABLE_PER_THREAD_LOCALE; }
+    /// Whether the thread's locale mode and every category of its locale are
+    /// still as this scope set them, the numbers' category the comma locale.
     bool Intact() const {
+        const char* all = std::setlocale(LC_ALL, nullptr);
         const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
-        return _configthreadlocale(0) == _ENABLE_PER_THREAD_LOCALE && numeric != nullptr &&
-               std::string(numeric) == kCommaLocale;
+        return _configthreadlocale(0) == modeSet_ && all != nullptr && localeSet_ == all &&
+               numeric != nullptr && std::string(numeric) == kCommaLocale;
     }
 
 private:
     int mode_;
     std::string saved_;
     bool active_ = false;
+    int modeSet_ = 0;
+    std::string localeSet_;
 };
 
 TEST(LegacyRecordLocale, CommaLocaleOfTheCallingThread_IsItsLocaleAgainAfterEveryCall) {
@@ -929,14 +1243,33 @@ TEST(LegacyRecordLocale, CommaLocaleOfTheCallingThread_IsItsLocaleAgainAfterEver
     EXPECT_EQ(p.Save(readOnly.get()), 0);
     EXPECT_TRUE(comma.Intact()) << "after a failed Save";
 
+    // A comma in a record ends its number there, under any locale.
+    EXPECT_EQ(LoadText("2,5 3 4", q), 0);
+    EXPECT_TRUE(SameFields(Fields(q), {2, 3.5, 4.5}));
+
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     EXPECT_STREQ(probe, "0,5");
 }
 
 // Threads with a comma locale of their own and threads with the global one
-// write and read the same bytes side by side.
+// write and read the same bytes side by side. Where the run-time keeps no
+// per-thread locales, the comma locale is set for the whole process before
+// the threads start instead, and all of them work under it.
 TEST(LegacyRecordLocale, ThreadsWithLocalesOfTheirOwn_WriteAndReadTheSameBytesAtOnce) {
+    bool perThread = false;
+    bool known = false;
+    std::thread([&] {
+        const ThreadCommaLocale probe;
+        known = probe.Active();
+        perThread = probe.PerThread();
+    }).join();
+    if (!known && CommaLocaleRequired()) {
+        FAIL() << kCommaLocale << " is not known to the C run-time";
+    }
+    const GlobalLocaleScope restore;
+    const bool globalComma = known && !perThread && std::setlocale(LC_ALL, kCommaLocale) != nullptr;
+
     const std::string golden = ReadGolden("coordsys.txt");
     const std::vector<double> fields = GoldenCases()[7].fields;
     ASSERT_EQ(GoldenCases()[7].file, "coordsys.txt");
@@ -946,11 +1279,9 @@ TEST(LegacyRecordLocale, ThreadsWithLocalesOfTheirOwn_WriteAndReadTheSameBytesAt
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             std::unique_ptr<ThreadCommaLocale> own;
-            if (t % 2 == 1) {
+            if (perThread && t % 2 == 1) {
                 own = std::make_unique<ThreadCommaLocale>();
-                if (!own->Active() && CommaLocaleRequired()) {
-                    failures[t] += 1;
-                }
+                failures[t] += own->Active() ? 0 : 1;
             }
             for (int round = 0; round < 50; ++round) {
                 COORDSYS c = BuildCOORDSYS();
@@ -970,6 +1301,64 @@ TEST(LegacyRecordLocale, ThreadsWithLocalesOfTheirOwn_WriteAndReadTheSameBytesAt
     }
     for (int t = 0; t < kThreads; ++t) {
         EXPECT_EQ(failures[t], 0) << "thread " << t;
+    }
+    if (globalComma) {
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), kCommaLocale);
+    }
+}
+
+/// A file of a name of its own in the user's temporary folder, removed when
+/// the scope ends.
+class NamedTempFile {
+public:
+    NamedTempFile() {
+        char* name = _tempnam(nullptr, "korvel");
+        if (name != nullptr) {
+            name_ = name;
+            std::free(name);
+        }
+    }
+    ~NamedTempFile() {
+        if (!name_.empty()) {
+            std::remove(name_.c_str());
+        }
+    }
+    NamedTempFile(const NamedTempFile&) = delete;
+    NamedTempFile& operator=(const NamedTempFile&) = delete;
+
+    const char* name() const { return name_.c_str(); }
+    bool ok() const { return !name_.empty(); }
+
+private:
+    std::string name_;
+};
+
+// A stream the caller opened in text mode writes each line end as CR LF and
+// reads it back as '\n'; read in binary mode, the CR is white space.
+TEST(LegacyRecordStream, TextModeWritesCrLf_AndLoadReadsItInTextAndInBinaryMode) {
+    for (const GoldenCase& c : GoldenCases()) {
+        SCOPED_TRACE(c.name);
+        NamedTempFile file;
+        ASSERT_TRUE(file.ok());
+        {
+            File text(std::fopen(file.name(), "wt"), &std::fclose);
+            ASSERT_TRUE(text);
+            EXPECT_EQ(c.save(text.get()), 1);
+        }
+        {
+            File binary(std::fopen(file.name(), "rb"), &std::fclose);
+            ASSERT_TRUE(binary);
+            EXPECT_EQ(Contents(binary.get()), WithCrLf(ReadGolden(c.file)));
+        }
+        for (const char* mode : {"rt", "rb"}) {
+            SCOPED_TRACE(mode);
+            File in(std::fopen(file.name(), mode), &std::fclose);
+            ASSERT_TRUE(in);
+            std::vector<double> fields;
+            EXPECT_EQ(c.load(in.get(), &fields, nullptr), 1);
+            EXPECT_TRUE(SameFields(fields, c.fields));
+            EXPECT_EQ(std::fgetc(in.get()), EOF);
+        }
     }
 }
 
