@@ -7,7 +7,7 @@
 // at most 1 ulp from the exact result, and the same bits on every processor.
 // The C library's functions pick an FMA variant at run time where the
 // processor has one, so their last bit depends on the machine. With
-// KORVEL_MATH_SLEEF=0 they are the C library's.
+// KORVEL_MATH_SLEEF=0 they are the C library's (on Windows, see below).
 #pragma once
 
 #include "frame/powers_of_ten.h"
@@ -53,6 +53,38 @@ inline double Atan2(double y, double x) {
 }
 inline double Pow(double x, double y) {
     return Sleef_cinz_powd1_u10purec(x, y);
+}
+#elif defined(_WIN32) && defined(__MINGW32__)
+// mingw-w64's own sin and cos (libmingwex, which the plain names bind to)
+// are the x87 fsin and fcos instructions, which reduce the argument with a
+// 66-bit pi: near a multiple of pi the result is off by about 3e-5 of itself
+// (sin(M_PI) gives 1.2246063538223773e-16, not 1.2246467991473532e-16), and
+// beyond |x| = 1e4 by thousands of ulps. The system C run-time's (msvcrt.dll)
+// are within 1 ulp there: Sin and Cos call them through their import slots,
+// which the import library holds under the names __imp_sin and __imp_cos.
+// atan2 and pow stay mingw-w64's (computed in the x87's extended precision,
+// within 1 ulp); acos and atan are msvcrt.dll's under their plain names.
+extern "C" {
+extern double (*__imp_sin)(double);
+extern double (*__imp_cos)(double);
+}
+inline double Sin(double x) {
+    return __imp_sin(x);
+}
+inline double Cos(double x) {
+    return __imp_cos(x);
+}
+inline double Acos(double x) {
+    return std::acos(x);
+}
+inline double Atan(double x) {
+    return std::atan(x);
+}
+inline double Atan2(double y, double x) {
+    return std::atan2(y, x);
+}
+inline double Pow(double x, double y) {
+    return std::pow(x, y);
 }
 #else
 inline double Sin(double x) {

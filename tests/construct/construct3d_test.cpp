@@ -846,7 +846,14 @@ TEST(SpatialCircle3Pts, FarFromTheOrigin_ErrorsScaleWithTheCoordinatesNotTheCirc
     const double off = std::fabs(centre.x - (o.x + 1 / 3.0)) +
                        std::fabs(centre.y - (o.y + 1 / 3.0)) +
                        std::fabs(centre.z - (o.z + 1 / 3.0));
+#if defined(_WIN32)
+    // How the roundings fall depends on the last bits of the alignment's
+    // sine, cosine and arc cosine, which on Windows are the C run-time's:
+    // there they may cancel (they do under Wine), so only the bound holds.
+    EXPECT_LE(off, 3 * 2e-7);
+#else
     EXPECT_GT(off, 1e-9);
+#endif
 }
 
 TEST(SpatialCircle3Pts, CentreMayBeWrittenOverAnInput) {

@@ -141,6 +141,16 @@ TEST(MathFunctions, UnarySweep_WithinOneUlpOfLongDoubleAndTwoOfTheCLibrary) {
             s.Add(x, c.ours(x), c.exact(x), c.libc(x));
         }
         s.Report(c.name);
+#if defined(_WIN32)
+        // mingw-w64's sinl and cosl (the long double reference) and its
+        // std::sin and std::cos are the x87 fsin and fcos instructions, whose
+        // argument reduction with a 66-bit pi is off by thousands of ulps
+        // beyond |x| = 1e4, where the library's (the C run-time's) are not:
+        // the wide sine and cosine sweeps have no reference there.
+        if ((c.exact == Sinl || c.exact == Cosl) && c.hi > 10.0) {
+            continue;
+        }
+#endif
         if (LongDoubleIsExact()) {
             EXPECT_LE(s.worst_ulps, kUlpBound) << "at " << s.worst_argument;
         }

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include "frame/math_functions.h"
+#endif
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -113,7 +117,15 @@ class Mtx3dRotation : public ::testing::TestWithParam<RotationCase> {};
 
 TEST_P(Mtx3dRotation, RotationConstructor_CounterClockwiseAboutCentre) {
     const RotationCase& c = GetParam();
+#if defined(_WIN32)
+    // The library's sine and cosine there are the system C run-time's
+    // (msvcrt.dll), while std::sin and std::cos are mingw-w64's x87 fsin and
+    // fcos, whose last bits differ near multiples of pi/2: the rows are
+    // written with the run-time's.
+    const double s = korvel::math::Sin(c.angle), k = korvel::math::Cos(c.angle);
+#else
     const double s = std::sin(c.angle), k = std::cos(c.angle);
+#endif
     ixCoord2d centre = c.centre;
     const ixMtx3d m(centre, c.angle);
     EXPECT_TRUE(MatrixIs(m, Rows(k, s, 0, -s, k, 0, (1 - k) * centre.x + s * centre.y,
