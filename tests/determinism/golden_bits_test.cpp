@@ -4,6 +4,13 @@
 // the uniform scale. Every machine must compute exactly these bits; CI runs
 // this program a second time on an emulated processor without AVX2 or FMA.
 //
+// A second table holds results of arithmetic and square roots alone (matrix
+// products, inverses and determinants, frames, points and boxes through a
+// matrix, planar constructions, the elimination solvers): they call none of
+// those functions, so they have these bits on every platform the library is
+// built for (no fused multiply-add, IEEE double rounding), whatever C
+// library it runs on; that table runs in every build.
+//
 // Each case hashes the bit patterns of all its output doubles (FNV-1a over
 // the 64-bit patterns, in element order) and compares with the value this
 // library computed when the table was written. A mismatch prints every
@@ -219,6 +226,155 @@ const GoldenCase kCases[] = {
      },
      0x736d0ae36e02381bull},
 };
+
+// Results of +, -, *, / and square roots only: no case here reaches sine,
+// cosine, arc cosine, arc tangent or power (CircleRad2Pts, for one, does:
+// it crosses two circles).
+const double kRows[16] = {2, 1, 0, 0, -1, 3, 1, 0, 0.5, 0, 4, 0, 1, 2, 3, 1};
+
+ixMtx4d Frame() {
+    return ixMtx4d(ixCoord3d(1, -2, 3.5), ixVec3d(1, 1, 0), ixVec3d(-1, 1, 0.25));
+}
+
+Outputs Points2d(const CArray<ixCoord2d, ixCoord2d&>& pts) {
+    Outputs out;
+    out.Add(static_cast<double>(pts.GetSize()));
+    for (int i = 0; i < static_cast<int>(pts.GetSize()); ++i) {
+        out.Add(pts[i].x);
+        out.Add(pts[i].y);
+    }
+    return out;
+}
+
+void Append(Outputs& to, const Outputs& from) {
+    to.values.insert(to.values.end(), from.values.begin(), from.values.end());
+}
+
+const GoldenCase kArithmeticCases[] = {
+    {"Mtx4d_ProductInverseAdjointDeterminant",
+     [] {
+         const ixMtx4d a(kRows);
+         ixMtx4d p = a * Frame();
+         p *= a;
+         Outputs out;
+         out.Add(p);
+         out.Add(p.Determinant());
+         ixMtx4d adj;
+         out.Add(p.Adjoint(adj));
+         out.Add(adj);
+         out.Add(p.Invert());
+         out.Add(p);
+         return out;
+     },
+     0x964cf432c4ed8d02ull},
+    {"Mtx4d_FrameFromTwoDirections",
+     [] {
+         Outputs out;
+         out.Add(Frame());
+         out.Add(ixMtx4d(ixCoord3d(-7, 0.1, 2), ixVec3d(3, -4, 12), ixVec3d(0.3, 1e-3, -2)));
+         return out;
+     },
+     0xeaaf2c9a3773d9f7ull},
+    {"Vec3d_NormaliseCrossDotLength",
+     [] {
+         ixVec3d a(1, 2, 3), b(-3, 0.5, 2);
+         const ixVec3d n = ixVec3d(a).Normalize(), c = a.Cross(b);
+         Outputs out;
+         out.Add(n.x);
+         out.Add(n.y);
+         out.Add(n.z);
+         out.Add(c.x);
+         out.Add(c.y);
+         out.Add(c.z);
+         out.Add(a.Dot(b));
+         out.Add(c.Length());
+         out.Add(c.LengthSq());
+         return out;
+     },
+     0xc8aaa0f54616e5e3ull},
+    {"PointVectorAndBoxThroughAMatrix",
+     [] {
+         const ixMtx4d m = ixMtx4d(kRows) * Frame();
+         const ixCoord3d p = ixCoord3d(1.25, -2, 3) * m;
+         const ixVec3d v = ixVec3d(-1, 0.5, 2) * m;
+         const ixBox3d box = ixBox3d(ixCoord3d(-1, -2, -3), ixCoord3d(4, 0.5, 6)) * m;
+         Outputs out;
+         out.Add(p.x);
+         out.Add(p.y);
+         out.Add(p.z);
+         out.Add(v.x);
+         out.Add(v.y);
+         out.Add(v.z);
+         for (long axis = 0; axis < 3; ++axis) {
+             out.Add(box.get_min(axis));
+             out.Add(box.get_max(axis));
+         }
+         return out;
+     },
+     0xbdaa50a37dacfeacull},
+    {"PlanarCircle3Pts",
+     [] {
+         ixCoord2d centre(9, 9);
+         double radius = -1;
+         Outputs out;
+         out.Add(Circle3Pts(ixCoord2d(1, 0.5), ixCoord2d(-2, 3), ixCoord2d(0.25, -4), &centre,
+                            &radius));
+         out.Add(centre.x);
+         out.Add(centre.y);
+         out.Add(radius);
+         return out;
+     },
+     0xeb79cd422be29078ull},
+    {"PlanarLineCrossingsAndTangentCircles",
+     [] {
+         ixCoord2d p1(0, 0), p2(5, -1), c(1, 1);
+         ixVec2d d1(1, 0.3), d2(-0.4, 1);
+         ixCoord2d x(9, 9);
+         double t1 = -1, t2 = -1;
+         Outputs out;
+         out.Add(LnLnIntersect(p1, d1, p2, d2, &x, &t1, &t2));
+         out.Add(x.x);
+         out.Add(x.y);
+         out.Add(t1);
+         out.Add(t2);
+         CArray<ixCoord2d, ixCoord2d&> pts;
+         out.Add(LnCircIntersect(p1, d1, c, 2.5, pts));
+         Append(out, Points2d(pts));
+         out.Add(CirTangentToTwoLinesRadius(p1, d1, p2, d2, 0.75, pts));
+         Append(out, Points2d(pts));
+         return out;
+     },
+     0xe57e10768cb5f5cdull},
+    {"EliminationSolvers",
+     [] {
+         double a[16] = {4, -1, 0.5, 2, 1, 5, -2, 0, 0.25, 3, 6, -1, 2, 0, 1, 7};
+         double b[4] = {1, -2, 3.5, 0.125};
+         Outputs out;
+         out.Add(GaussEliminationSolver(4, a, 1, b));
+         for (double v : b) {
+             out.Add(v);
+         }
+         double a2[9] = {3, 1, -1, 2, -4, 0.5, -1, 0.5, 5};
+         double b2[3] = {2, -1, 0.75};
+         out.Add(LinrGaus(a2, b2, 3));
+         for (double v : b2) {
+             out.Add(v);
+         }
+         return out;
+     },
+     0x7cc5e8857faefad8ull},
+};
+
+// Every build: these results are the same bits whichever C library and
+// transcendental functions the library was built with.
+TEST(GoldenBits, ArithmeticCases_HashToTheirGoldenValuesOnEveryPlatform) {
+    for (const GoldenCase& c : kArithmeticCases) {
+        const Outputs out = c.compute();
+        EXPECT_EQ(c.hash, out.Hash())
+            << c.name << std::hex << ": 0x" << out.Hash() << std::dec << "\n"
+            << out.Describe();
+    }
+}
 
 TEST(GoldenBits, EveryCase_HashesToItsGoldenValue) {
 #if !KORVEL_MATH_SLEEF

@@ -2072,6 +2072,11 @@ namespace {
 
 std::vector<INT_PTR> IndicesAround(INT_PTR size) {
     std::vector<INT_PTR> indices(std::begin(kLongPool), std::end(kLongPool));
+#if defined(_WIN32)
+    // long is 32-bit on Windows: the pointer-sized index's own extremes too.
+    indices.push_back(PTRDIFF_MIN);
+    indices.push_back(PTRDIFF_MAX);
+#endif
     for (INT_PTR d = -2; d <= 2; ++d) {
         indices.push_back(size + d);
     }
@@ -2113,9 +2118,19 @@ void ExpectImpossibleSizes(Array& array) {
     // Beyond what the address space holds: the request fails before any
     // storage is sought. (Sizes that merely exhaust the machine are a
     // request for memory, not a extreme value, and are not made.)
+#if defined(_WIN32)
+    // long is 32-bit on Windows: LONG_MAX elements (8 to 48 GB here) fit the
+    // address space, so the allocation is sought, and the system may grant
+    // it and fill it page by page. The sizes beyond the address space come
+    // from INT_PTR's own range there (on Linux LONG_MAX is PTRDIFF_MAX).
+    const INT_PTR tooLarge[] = {
+        PTRDIFF_MAX, PTRDIFF_MAX / 2,
+        static_cast<INT_PTR>(PTRDIFF_MAX / static_cast<std::ptrdiff_t>(sizeof(Element))) + 1};
+#else
     const INT_PTR tooLarge[] = {
         LONG_MAX, LONG_MAX / 2,
         static_cast<INT_PTR>(PTRDIFF_MAX / static_cast<std::ptrdiff_t>(sizeof(Element))) + 1};
+#endif
     for (INT_PTR n : tooLarge) {
         g_case.index = n;
         EXPECT_TRUE(Raises<CMemoryException>([&] { array.SetSize(n, INT_MIN); })) << n;

@@ -80,7 +80,9 @@ protected:
 
 template <class Signature>
 Signature* As(FARPROC p) {
-    return reinterpret_cast<Signature*>(p);
+    // Through void (*)(), the generic function pointer type, so that the
+    // compiler does not warn about FARPROC's own signature.
+    return reinterpret_cast<Signature*>(reinterpret_cast<void (*)()>(p));
 }
 
 TEST_F(OrdinalExports, EveryOrdinalGivesItsRoutine_AndNoRoutineHasAName) {
@@ -122,7 +124,7 @@ TEST_F(OrdinalExports, NamedExportsResolveByName) {
 
     const FARPROC lookup = ByName("_ZN6korvel16RoutineByOrdinalEi");
     ASSERT_NE(lookup, nullptr);
-    EXPECT_EQ(reinterpret_cast<korvel::OrdinalRoutine (*)(int)>(lookup)(69),
+    EXPECT_EQ(As<korvel::OrdinalRoutine(int)>(lookup)(69),
               reinterpret_cast<korvel::OrdinalRoutine>(ByOrdinal(69)));
     EXPECT_NE(ByName("_ZN3CUI11GetDocumentEv"), nullptr);
     EXPECT_NE(ByName("_ZN7ixMtx4d6InvertEv"), nullptr);
