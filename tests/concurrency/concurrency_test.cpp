@@ -4,8 +4,9 @@
 // legacy points, transforms, boxes and plain matrices that the coordinate
 // systems, the boxes and the numbered routines read in place (MtxMul takes
 // the same shared matrices on every thread, through its non-const
-// parameters, and must only read them); the ordinal lookup is called from
-// every thread. The text records are saved to, and loaded from, memory
+// parameters, and must only read them; the point-in-polygon tests read a
+// shared polygon and TriListToBoxes a shared list); the ordinal lookup is
+// called from every thread. The text records are saved to, and loaded from, memory
 // streams of each thread's own. Each thread also writes its own values to
 // the legacy transform's spare element (the target of out-of-range element
 // access), which is one per thread, and must read back what it wrote. Built
@@ -63,6 +64,8 @@ struct Inputs {
     std::vector<BOX> boxes;
     std::vector<BOX3D> boxes3;
     std::vector<Plain4> matrices;
+    std::vector<XY> polygon;        // a closed star-shaped polygon, first point repeated
+    std::vector<TriNode> triangles; // one linked list through all of them
     double planar[3][3];
 };
 
@@ -101,6 +104,24 @@ const Inputs& SharedInputs() {
         }
         for (int k = 0; k < 9; ++k) {
             in.planar[k / 3][k % 3] = u(rng);
+        }
+        constexpr int kCorners = 24;
+        for (int k = 0; k < kCorners; ++k) {
+            const double turn = 6.283185307179586 * k / kCorners, radius = 4.0 + std::fabs(u(rng));
+            in.polygon.emplace_back(radius * std::cos(turn), radius * std::sin(turn));
+        }
+        in.polygon.push_back(in.polygon.front());
+        in.triangles.resize(kPoints);
+        for (int k = 0; k < kPoints; ++k) {
+            TriNode& node = in.triangles[k];
+            node.tag = k;
+            node.p1 = in.xyz[k];
+            node.p2 = in.xyz[(k + 5) % kPoints];
+            node.p3 = in.xyz[(k + 11) % kPoints];
+            for (double& e : node.extra) {
+                e = 0.0;
+            }
+            node.next = k + 1 < kPoints ? &in.triangles[k + 1] : nullptr;
         }
         return in;
     }();
@@ -563,6 +584,95 @@ void Routines(const Inputs& in, int i, Results& r) {
     r.Add(built);
 }
 
+// The solvers on each thread's own copies of a shared system (they work in
+// place; the least squares allocates its scratch inside the call), and the
+// planar, predicate, polygon and box routines on shared inputs, which they
+// only read.
+void MoreRoutines(const Inputs& in, int i, Results& r) {
+    double rows[4][4], rhs[4], block[4][4];
+    double* a[4] = {rows[0], rows[1], rows[2], rows[3]};
+    const auto copySystem = [&] {
+        for (int k = 0; k < 16; ++k) {
+            rows[k / 4][k % 4] = in.system[k];
+        }
+    };
+    copySystem();
+    for (int k = 0; k < 4; ++k) {
+        rhs[k] = in.rhs[k] + i;
+        for (int c = 0; c < 4; ++c) {
+            block[k][c] = in.rhs[(k + c) % 4] * (c + 1);
+        }
+    }
+    r.Add(GaussSolvePivot(a, 3, rhs));
+    for (double v : rhs) {
+        r.Add(v);
+    }
+    copySystem();
+    r.Add(GaussSolve4(a, 3, block));
+    r.Add(block);
+
+    double tall[8][3], ys[8][1], solution[3][1] = {};
+    double* design[8];
+    double* y[8];
+    double* x[3] = {solution[0], solution[1], solution[2]};
+    for (int k = 0; k < 8; ++k) {
+        const XYZ& p = in.xyz[(i + k) % kPoints];
+        tall[k][0] = 1.0;
+        tall[k][1] = p.x;
+        tall[k][2] = p.y;
+        ys[k][0] = p.z;
+        design[k] = tall[k];
+        y[k] = ys[k];
+    }
+    r.Add(LeastSquaresQR(design, 8, 3, y, 1, x));
+    for (const double(&row)[1] : solution) {
+        r.Add(row[0]);
+    }
+
+    const auto planar = [&](int k) {
+        const ixCoord2d& c = in.points2[(i + k) % kPoints];
+        return XY(c.x, c.y);
+    };
+    const XY p = planar(0), q = planar(1), e = planar(2), f = planar(3);
+    double hx = 9, hy = 9;
+    r.Add(SegSegIntersect2d(p.x, p.y, q.x, q.y, e.x, e.y, f.x, f.y, &hx, &hy));
+    r.Add(hx);
+    r.Add(hy);
+    r.Add(PtSegDist2d(e.x, e.y, p.x, p.y, q.x, q.y));
+    XYZ c1(9, 9, 9), c2(9, 9, 9);
+    r.Add(LnConicIntersect(q.y - p.y, p.x - q.x, 0.25, 1.0, 1.0, 0.0, 0.0, 0.0, -40.0, &c1, &c2));
+    r.Add(c1);
+    r.Add(c2);
+    r.Add(PtPtAngle2d(p.x, p.y, q.x, q.y));
+    r.Add(RoundTo(in.angles[i], 3));
+
+    double plane[4] = {9, 9, 9, 9};
+    r.Add(IsPtsCoplanar(&in.xyz[i % (kPoints - 4)], 4, plane));
+    for (double v : plane) {
+        r.Add(v);
+    }
+    r.Add(IsPtsCollinear(in.xyz[i], in.xyz[(i + 1) % kPoints], in.xyz[(i + 2) % kPoints]));
+    r.Add(IsVecParallel(in.xyz[i], in.xyz[(i + 1) % kPoints], 0.5));
+
+    const XYPOLY poly{static_cast<std::int32_t>(in.polygon.size() - 1),
+                      const_cast<XY*>(in.polygon.data())};
+    r.Add(IsPtInPolygon(poly, XY(in.points2[i].x / 2, in.points2[i].y / 2)));
+    r.Add(IsPtInPolygonTol(poly, XY(in.points2[i].x / 2, in.points2[i].y / 2), 1e-3));
+
+    const BOX3D& b1 = in.boxes3[i];
+    const BOX3D& b2 = in.boxes3[(i + 1) % kPoints];
+    const BOX3D& b3 = in.boxes3[(i + 2) % kPoints];
+    r.Add(IsBox3Intersect(b1, b2, b3));
+    r.Add(BoxBoxSpanAlongDir(b1, b2, in.xyz[(i + 3) % kPoints]));
+    if (i == 0) {
+        BOX3D* boxes = TriListToBoxes(&in.triangles[0]);
+        for (int k = 0; k < kPoints; ++k) {
+            r.Add(boxes[k]);
+        }
+        delete[] boxes;
+    }
+}
+
 // Every ordinal's routine and name, bound or not, and two routines called
 // through the lookup on shared inputs.
 void Ordinals(const Inputs& in, Results& r) {
@@ -591,6 +701,7 @@ Results RunEveryFamily(double spare) {
         LegacyBoxes(in, i, r);
         Records(in, i, r);
         Routines(in, i, r);
+        MoreRoutines(in, i, r);
     }
     Solvers(in, r);
     Ordinals(in, r);
