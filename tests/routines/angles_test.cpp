@@ -10,6 +10,7 @@
 
 #include "case_name.h"
 #include "golden_inputs.h"
+#include "under_valgrind.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,7 @@ TEST(RoundTo, UpToTwoDigitsKeepsTheOlderResultsButNeverGivesMinusZero) {
 }
 
 TEST(RoundTo, RandomNonHalvesAgreeWithLongDouble) {
+    const bool longDouble = !korvel::testing::UnderValgrind();
     const unsigned seed = 4346u;
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 rng(seed);
@@ -374,10 +376,13 @@ TEST(RoundTo, RandomNonHalvesAgreeWithLongDouble) {
             frac = 0.25;
         }
         const double x = static_cast<double>((steps + frac) / a);
-        const L expected = std::round(L(x) * a) / a;
         const double r = RoundTo(x, digits);
-        ASSERT_NEAR(static_cast<double>(expected), r, 4e-16 * std::fabs(r) + 1e-300)
-            << "x = " << x << ", digits = " << digits;
+        // valgrind computes long double in double precision: no reference.
+        if (longDouble) {
+            const L expected = std::round(L(x) * a) / a;
+            ASSERT_NEAR(static_cast<double>(expected), r, 4e-16 * std::fabs(r) + 1e-300)
+                << "x = " << x << ", digits = " << digits;
+        }
         ASSERT_FALSE(r == 0.0 && std::signbit(r)) << "x = " << x << ", digits = " << digits;
     }
 }

@@ -17,6 +17,7 @@
 
 #include "case_name.h"
 #include "golden_inputs.h"
+#include "under_valgrind.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,7 @@ BOX3D RandomBox(std::mt19937& rng) {
 }
 
 TEST(BoxBoxSpanAlongDir, AgreesWithProjectionsOntoTheUnitDirection) {
+    const bool longDouble = !korvel::testing::UnderValgrind();
     std::mt19937 rng(31337);
     const double scales[] = {1e-5, 1e-2, 1.0, 1e3, 1e160, 1e300};
     for (int i = 0; i < 6000; ++i) {
@@ -265,8 +267,12 @@ TEST(BoxBoxSpanAlongDir, AgreesWithProjectionsOntoTheUnitDirection) {
         const XYZ dir(s * golden::Draw(rng, -1, 1), s * golden::Draw(rng, -1, 1),
                       s * golden::Draw(rng, -1, 1));
         const double span = BoxBoxSpanAlongDir(a, b, dir);
-        const L expected = ReferenceSpan(a, b, dir);
         ASSERT_GE(span, 0.0) << i;
+        // valgrind computes long double in double precision: no reference.
+        if (!longDouble) {
+            continue;
+        }
+        const L expected = ReferenceSpan(a, b, dir);
         // The feet are rounded at the corners' magnitude, at most about 130.
         ASSERT_NEAR(static_cast<double>(expected), span, 1e-12) << i;
     }
